@@ -105,7 +105,6 @@ private:
                                   std::string_view message);
 
     void procesar_displays(ThidComponent& board, int address);
-    void send_adc_enable(ThidComponent& board);
 
     void decode_inputs(ThidComponent& board, const TReportData& d);
     void decode_main_adcs(ThidComponent& board, const TReportData& d);
@@ -117,7 +116,8 @@ private:
     void comparar_entradas(std::string_view old, std::string_view nuevo, int kind,
                            const ThidComponent& board);
     void cambio_adc(std::int32_t old, std::int32_t nuevo, int axis, ThidComponent& board);
-    void update_version(ThidComponent& board, std::uint8_t major, std::uint8_t minor);
+    // The version from its major byte and the minor byte after it.
+    void update_version(ThidComponent& board, const std::uint8_t* bytes);
 
     TShell& shell_;
     std::unique_ptr<THidController> controller_;

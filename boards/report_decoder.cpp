@@ -12,13 +12,12 @@ namespace veltran {
 namespace {
 
 constexpr std::size_t max_inputs = 64;
-constexpr int board_axes = 8;
-constexpr int main_axes = 5;
-constexpr int expansion_adcs = 16;
-constexpr int first_servo_adc = 20;
-constexpr int last_servo_adc = 24;
 constexpr char unknown_inputs[max_inputs + 1] =
     "----------------------------------------------------------------";
+
+std::int32_t axis_at(const TReportData& d, std::size_t low) {
+    return axis_value(d[low], d[low + 1]);
+}
 
 } // namespace
 
@@ -29,25 +28,26 @@ void TUSBGEST::procesar_lectura(ThidComponent& board) {
     if (board.esjoy) {
         decode_board_axes(board, d);
         decode_group(board, board.joy_botones, d, joystick_button_group.first, joystick_buttons);
-        update_version(board, d[30], d[31]);
+        update_version(board, d.data() + version_byte::joystick);
         return;
     }
     if (board.es_adcser) {
-        update_version(board, d[16], d[17]);
+        update_version(board, d.data() + version_byte::servo_adc);
         decode_board_axes(board, d);
         return;
     }
-    switch (d[0]) {
+    const std::uint8_t address = d[report_address_byte];
+    switch (d[report_type_byte]) {
     case report_type::inputs:
-        if (d[1] == 0) decode_inputs(board, d);
+        if (address == 0) decode_inputs(board, d);
         break;
     case report_type::adc:
-        if (d[1] == 0) decode_main_adcs(board, d);
-        if (d[1] >= first_servo_adc && d[1] <= last_servo_adc)
-            decode_expansion_adcs(board, d, d[1]);
+        if (address == 0) decode_main_adcs(board, d);
+        if (address >= first_servo_adc && address <= last_servo_adc)
+            decode_expansion_adcs(board, d, address);
         break;
     case report_type::motor_feedback:
-        if (windows_) windows_->motor_feedback(d[1], d[2]);
+        if (windows_) windows_->motor_feedback(d[motor_feedback_byte], d[motor_feedback_byte + 1]);
         break;
     case report_type::configuration: decode_configuration(board, d); break;
     default: break;
@@ -100,7 +100,7 @@ void TUSBGEST::comparar_entradas(std::string_view old, std::string_view nuevo, i
 void TUSBGEST::decode_board_axes(ThidComponent& board, const TReportData& d) {
     for (std::size_t k = 1; k <= board_axes; ++k) {
         const std::int32_t value =
-            round_to_step(axis_value(d[2 * k - 2], d[2 * k - 1]), board.joy_ejes_round[k]);
+            round_to_step(axis_at(d, board_axis_byte(k)), board.joy_ejes_round[k]);
         cambio_adc(board.joy_ejes[k], value, static_cast<int>(k), board);
     }
 }
@@ -109,7 +109,7 @@ void TUSBGEST::decode_main_adcs(ThidComponent& board, const TReportData& d) {
     auto& last = board.talux_exp[own_slot].adcs_servos;
     for (std::size_t k = 1; k <= main_axes; ++k) {
         const std::int32_t value =
-            round_to_step(axis_value(d[2 * k], d[2 * k + 1]), board.main_ejes_round[k]);
+            round_to_step(axis_at(d, adc_reading_byte(k)), board.main_ejes_round[k]);
         cambio_adc(last[k - 1], value, static_cast<int>(k), board);
         last[k - 1] = value;
     }
@@ -118,7 +118,7 @@ void TUSBGEST::decode_main_adcs(ThidComponent& board, const TReportData& d) {
 void TUSBGEST::decode_expansion_adcs(ThidComponent& board, const TReportData& d, int address) {
     auto& adcs = board.talux_exp[static_cast<std::size_t>(address)].adcs_servos;
     for (std::size_t k = 1; k <= expansion_adcs; ++k)
-        adcs[k - 1] = axis_value(d[2 * k], d[2 * k + 1]);
+        adcs[k - 1] = axis_at(d, adc_reading_byte(k));
 }
 
 void TUSBGEST::cambio_adc(std::int32_t old, std::int32_t nuevo, int axis, ThidComponent& board) {
@@ -136,14 +136,16 @@ void TUSBGEST::decode_configuration(ThidComponent& board, const TReportData& d) 
         slot.activo = expansion_present(d.data(), a) ? 1 : 0;
         if (slot.activo) slot.enviado_intensidad = false;
     }
-    update_version(board, d[10], d[11]);
-    board.escritura64[1] = command::acknowledge;
-    board.escritura64[2] = 0;
+    update_version(board, d.data() + version_byte::configuration);
+    board.escritura64[command_byte] = command::acknowledge;
+    board.escritura64[command_argument_byte] = 0;
     SendBuffer(board.Hiddev, board.escritura64);
     listar_expansiones(board);
 }
 
-void TUSBGEST::update_version(ThidComponent& board, std::uint8_t major, std::uint8_t minor) {
+void TUSBGEST::update_version(ThidComponent& board, const std::uint8_t* bytes) {
+    const std::uint8_t major = bytes[0];
+    const std::uint8_t minor = bytes[1];
     if (board.version_bytes[0] == major && board.version_bytes[1] == minor) return;
     board.version_bytes = {major, minor};
     board.version = firmware_version_text(major, minor);

@@ -26,6 +26,69 @@ inline constexpr std::uint8_t servo_enable = 2; // servo/ADC board
 inline constexpr std::uint8_t motor = 1;        // DC motor board
 } // namespace command
 
+// Every command buffer: B[0] is the report ID, B[1] the command, B[2] its
+// argument (an expansion address or an enable mask).
+inline constexpr std::size_t command_byte = 1;
+inline constexpr std::size_t command_argument_byte = 2;
+
+// Display command (2): digit d (1..32, right to left) is B[d + 2], the
+// intensity of block b (1..4) is B[b + 34].
+inline constexpr int display_digits = 32;
+inline constexpr int display_blocks = 4;
+inline constexpr std::uint8_t default_intensity = 5;
+inline constexpr std::size_t digit_byte(std::size_t digit) {
+    return digit + 2;
+}
+inline constexpr std::size_t intensity_byte(std::size_t block) {
+    return block + 34;
+}
+
+// Servo position command (3): servo n (1..8) is B[n + 1].
+inline constexpr std::size_t servo_position_byte(std::size_t servo) {
+    return servo + 1;
+}
+
+// DC motor command (1): speed, direction and brake from B[2].
+inline constexpr std::size_t motor_first_byte = 2;
+
+// Every input report: D[0] is the report type, D[1] an expansion address
+// (0 for the board itself) on main boards.
+inline constexpr std::size_t report_type_byte = 0;
+inline constexpr std::size_t report_address_byte = 1;
+
+// Axes and ADCs travel as a low and a high byte. Joystick and servo/ADC
+// boards report axis k (1..8) from D[2k - 2]; a main board's ADC report
+// carries reading k from D[2k], its own axes 1..5 or an ADC expansion's 16.
+inline constexpr int board_axes = 8;
+inline constexpr int main_axes = 5;
+inline constexpr int expansion_adcs = 16;
+inline constexpr std::size_t board_axis_byte(std::size_t axis) {
+    return 2 * axis - 2;
+}
+inline constexpr std::size_t adc_reading_byte(std::size_t reading) {
+    return 2 * reading;
+}
+
+// Expansion addresses with their own report layout.
+inline constexpr int first_display = 15; // display boards 15..19
+inline constexpr int last_display = 19;
+inline constexpr int first_servo_adc = 20; // ADC boards 20..24
+inline constexpr int last_servo_adc = 24;
+
+// Where the firmware version is (major, minor in the byte after it).
+namespace version_byte {
+inline constexpr std::size_t joystick = 30;
+inline constexpr std::size_t servo_adc = 16;
+inline constexpr std::size_t configuration = 10;
+} // namespace version_byte
+
+// DC motor feedback report (type 2): feedback 1 and 2 in D[1] and D[2].
+inline constexpr std::size_t motor_feedback_byte = 1;
+
+// Bootloader status report: the status in D[5], 1 in D[10] at the end.
+inline constexpr std::size_t bootloader_status_byte = 5;
+inline constexpr std::size_t bootloader_done_byte = 10;
+
 // Report types (D[0]) of main and DC motor boards.
 namespace report_type {
 inline constexpr std::uint8_t inputs = 0;
@@ -105,9 +168,11 @@ inline std::int32_t axis_value(std::uint8_t low, std::uint8_t high) {
 // leaves v unchanged.
 std::int32_t round_to_step(std::int32_t v, std::int32_t step);
 
-// Expansion address a is present in a configuration report.
+// Expansion address a is present in a configuration report: bit a + 1 of
+// the bit string from D[2].
+inline constexpr std::size_t expansion_bits_byte = 2;
 inline bool expansion_present(const std::uint8_t* data, int a) {
-    return bit_of(data + 2, a + 1);
+    return bit_of(data + expansion_bits_byte, a + 1);
 }
 
 // The seven-segment pattern of a character; bit 7 is the decimal point.

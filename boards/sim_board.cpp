@@ -26,11 +26,6 @@ constexpr std::array<TSimKindName, 5> sim_kinds{{
 
 constexpr int max_reading = 65535;
 constexpr int max_feedback = 255;
-constexpr int main_axes = 5;
-constexpr int board_axes = 8;
-constexpr int expansion_adcs = 16;
-constexpr int first_display = 15;
-constexpr int first_servo_adc = 20;
 
 // Boards of the bus whose outputs the output report carries, in its byte order.
 constexpr std::array<int, 16> output_addresses{5,  6,  7,  8,  9,  10, 11, 12,
@@ -43,6 +38,11 @@ int firmware_major(TSimKind kind) {
 
 bool in(int value, int low, int high) {
     return value >= low && value <= high;
+}
+
+// The firmware version each kind reports, at `at` (the minor byte stays 0).
+void put_version(TReportData& d, std::size_t at, TSimKind kind) {
+    d[at] = static_cast<std::uint8_t>(firmware_major(kind));
 }
 
 // Readings go out as the firmware has them: low byte, then high byte.
@@ -75,8 +75,8 @@ std::uint16_t sim_product_id(TSimKind kind) {
 TSimReach sim_reach(const TSimBoardConfig& board, int address) {
     if (address == own_slot) {
         switch (board.kind) {
-        case TSimKind::main: return {16, main_axes, max_reading};
-        case TSimKind::joystick: return {32, board_axes, max_reading};
+        case TSimKind::main: return {input_count(own_slot), main_axes, max_reading};
+        case TSimKind::joystick: return {joystick_button_group.count, board_axes, max_reading};
         case TSimKind::servo: return {0, board_axes, max_reading};
         case TSimKind::dc_motor: return {0, 2, max_feedback};
         case TSimKind::bootloader: return {};
@@ -85,7 +85,7 @@ TSimReach sim_reach(const TSimBoardConfig& board, int address) {
     if (board.kind != TSimKind::main || address < 0 || address >= expansion_count ||
         !board.expansions[static_cast<std::size_t>(address)])
         return {};
-    if (in(address, first_servo_adc, first_servo_adc + 4)) return {0, expansion_adcs, max_reading};
+    if (in(address, first_servo_adc, last_servo_adc)) return {0, expansion_adcs, max_reading};
     return {input_count(address), 0, 0};
 }
 
@@ -145,28 +145,30 @@ void TSimBoard::receive(const std::uint8_t* report, std::size_t length) {
     if (!powered_) return;
     TReportBuffer b{};
     std::memcpy(b.data(), report, std::min(length, b.size()));
+    const std::uint8_t command = b[command_byte];
+    const std::uint8_t argument = b[command_argument_byte];
     switch (config_.kind) {
     case TSimKind::main: receive_main(b); break;
     case TSimKind::joystick:
-        if (b[1] == command::adc_enable) receive_adc_enable(b[2]);
+        if (command == command::adc_enable) receive_adc_enable(argument);
         break;
     case TSimKind::servo:
-        if (b[1] == command::adc_enable) receive_adc_enable(b[2]);
-        if (b[1] == command::servo_enable) receive_servo_enable(b[2]);
-        if (b[1] == command::servo_position) receive_servo_positions(b);
+        if (command == command::adc_enable) receive_adc_enable(argument);
+        if (command == command::servo_enable) receive_servo_enable(argument);
+        if (command == command::servo_position) receive_servo_positions(b);
         break;
     case TSimKind::dc_motor:
-        if (b[1] == command::motor) receive_motor(b);
+        if (command == command::motor) receive_motor(b);
         break;
     case TSimKind::bootloader: receive_firmware_line(b); break;
     }
 }
 
 void TSimBoard::receive_main(const TReportBuffer& b) {
-    switch (b[1]) {
+    switch (b[command_byte]) {
     case command::outputs: receive_outputs(b); break;
     case command::displays: receive_display(b); break;
-    case command::main_adc_enable: receive_adc_enable(b[2]); break;
+    case command::main_adc_enable: receive_adc_enable(b[command_argument_byte]); break;
     case command::configuration: send_configuration(); break;
     case command::acknowledge: send_inputs(); break;
     default: break;
@@ -190,16 +192,16 @@ void TSimBoard::receive_outputs(const TReportBuffer& b) {
 }
 
 void TSimBoard::receive_display(const TReportBuffer& b) {
-    const int address = b[2];
-    if (!in(address, first_display, first_display + 4) || !has(address)) return;
+    const int address = b[command_argument_byte];
+    if (!in(address, first_display, last_display) || !has(address)) return;
     TReportBuffer& image = displays_[static_cast<std::size_t>(address - first_display)];
     const TReportBuffer old = image;
     image = b;
     trace("sim " + name(address) + " display \"" + display_text(address) + "\"");
-    for (int block = 1; block <= 4; ++block)
-        if (old[34 + static_cast<std::size_t>(block)] != b[34 + static_cast<std::size_t>(block)])
+    for (std::size_t block = 1; block <= display_blocks; ++block)
+        if (old[intensity_byte(block)] != b[intensity_byte(block)])
             trace("sim " + name(address) + " intensity " + std::to_string(block) + " " +
-                  std::to_string(intensity(address, block)));
+                  std::to_string(intensity(address, static_cast<int>(block))));
 }
 
 void TSimBoard::receive_adc_enable(std::uint8_t mask) {
@@ -216,9 +218,9 @@ void TSimBoard::receive_servo_enable(std::uint8_t mask) {
 }
 
 void TSimBoard::receive_servo_positions(const TReportBuffer& b) {
-    for (int n = 1; n <= board_axes; ++n) {
-        const int position = b[1 + static_cast<std::size_t>(n)];
-        int& current = servo_positions_[static_cast<std::size_t>(n)];
+    for (std::size_t n = 1; n <= board_axes; ++n) {
+        const int position = b[servo_position_byte(n)];
+        int& current = servo_positions_[n];
         if (position == current) continue;
         current = position;
         trace("sim " + name(own_slot) + " servo " + std::to_string(n) + " " +
@@ -227,7 +229,7 @@ void TSimBoard::receive_servo_positions(const TReportBuffer& b) {
 }
 
 void TSimBoard::receive_motor(const TReportBuffer& b) {
-    motor_ = {b[2], b[3], b[4]};
+    motor_ = {b[motor_first_byte], b[motor_first_byte + 1], b[motor_first_byte + 2]};
     trace("sim " + name(own_slot) + " motor " + std::to_string(motor_.speed) + " " +
           std::to_string(motor_.direction) + " " + std::to_string(motor_.brake));
 }
@@ -239,8 +241,8 @@ void TSimBoard::receive_firmware_line(const TReportBuffer& b) {
     const std::string_view line(reinterpret_cast<const char*>(b.data() + 1), report_data_size);
     const bool last = line.substr(0, end_record.size()) == end_record;
     TReportData status{};
-    status[5] = last ? 4 : 17;
-    status[10] = last ? 1 : 0;
+    status[bootloader_status_byte] = last ? 4 : 17;
+    status[bootloader_done_byte] = last ? 1 : 0;
     send(status);
 }
 
@@ -248,18 +250,18 @@ void TSimBoard::receive_firmware_line(const TReportBuffer& b) {
 
 void TSimBoard::send_inputs() const {
     TReportData d = input_bytes_;
-    d[0] = report_type::inputs;
-    d[1] = 0;
+    d[report_type_byte] = report_type::inputs;
+    d[report_address_byte] = 0;
     send(d);
 }
 
 void TSimBoard::send_configuration() const {
     TReportData d{};
-    d[0] = report_type::configuration;
+    d[report_type_byte] = report_type::configuration;
     for (int a = 0; a < expansion_count; ++a)
-        if (config_.expansions[static_cast<std::size_t>(a)]) set_bit_of(d.data() + 2, a + 1, true);
-    d[10] = static_cast<std::uint8_t>(firmware_major(config_.kind));
-    d[11] = 0;
+        if (config_.expansions[static_cast<std::size_t>(a)])
+            set_bit_of(d.data() + expansion_bits_byte, a + 1, true);
+    put_version(d, version_byte::configuration, config_.kind);
     send(d);
 }
 
@@ -267,37 +269,42 @@ int TSimBoard::reported_axis(int k) const {
     return (adc_enable_ >> (k - 1)) & 1 ? axes_[static_cast<std::size_t>(k)] : 0;
 }
 
+void TSimBoard::put_board_axes(TReportData& d) const {
+    for (int k = 1; k <= board_axes; ++k)
+        put_reading(d, board_axis_byte(static_cast<std::size_t>(k)), reported_axis(k));
+}
+
 // Disabled axes read 0 in the reports.
 void TSimBoard::send_axes(int address) const {
     TReportData d{};
     switch (config_.kind) {
     case TSimKind::main:
-        d[0] = report_type::adc;
+        d[report_type_byte] = report_type::adc;
         if (address == own_slot) {
             for (int k = 1; k <= main_axes; ++k)
-                put_reading(d, 2 * k, reported_axis(k));
+                put_reading(d, adc_reading_byte(k), reported_axis(k));
         } else {
-            d[1] = static_cast<std::uint8_t>(address);
+            d[report_address_byte] = static_cast<std::uint8_t>(address);
             const auto& adcs = expansion_adcs_[static_cast<std::size_t>(address - first_servo_adc)];
-            for (int k = 1; k <= expansion_adcs; ++k)
-                put_reading(d, 2 * k, adcs[static_cast<std::size_t>(k)]);
+            for (std::size_t k = 1; k <= expansion_adcs; ++k)
+                put_reading(d, adc_reading_byte(k), adcs[k]);
         }
         break;
     case TSimKind::joystick:
-        for (int k = 1; k <= board_axes; ++k)
-            put_reading(d, 2 * k - 2, reported_axis(k));
-        std::copy_n(input_bytes_.begin() + 16, 4, d.begin() + 16);
-        d[30] = static_cast<std::uint8_t>(firmware_major(config_.kind));
+        put_board_axes(d);
+        std::copy_n(input_bytes_.begin() + static_cast<std::ptrdiff_t>(joystick_button_group.first),
+                    joystick_button_group.count / 8,
+                    d.begin() + static_cast<std::ptrdiff_t>(joystick_button_group.first));
+        put_version(d, version_byte::joystick, config_.kind);
         break;
     case TSimKind::servo:
-        for (int k = 1; k <= board_axes; ++k)
-            put_reading(d, 2 * k - 2, reported_axis(k));
-        d[16] = static_cast<std::uint8_t>(firmware_major(config_.kind));
+        put_board_axes(d);
+        put_version(d, version_byte::servo_adc, config_.kind);
         break;
     case TSimKind::dc_motor:
-        d[0] = report_type::motor_feedback;
-        d[1] = static_cast<std::uint8_t>(axes_[1]);
-        d[2] = static_cast<std::uint8_t>(axes_[2]);
+        d[report_type_byte] = report_type::motor_feedback;
+        d[motor_feedback_byte] = static_cast<std::uint8_t>(axes_[1]);
+        d[motor_feedback_byte + 1] = static_cast<std::uint8_t>(axes_[2]);
         break;
     case TSimKind::bootloader: return;
     }
@@ -344,7 +351,7 @@ bool TSimBoard::output(int address, int n) const {
 }
 
 const TReportBuffer* TSimBoard::display_image(int address) const {
-    if (!in(address, first_display, first_display + 4) || !has(address)) return nullptr;
+    if (!in(address, first_display, last_display) || !has(address)) return nullptr;
     return &displays_[static_cast<std::size_t>(address - first_display)];
 }
 
@@ -352,8 +359,8 @@ std::string TSimBoard::display_text(int address) const {
     std::string text;
     const TReportBuffer* image = display_image(address);
     if (!image) return text;
-    for (std::size_t digit = 32; digit >= 1; --digit) {
-        const std::uint8_t pattern = (*image)[digit + 2];
+    for (std::size_t digit = display_digits; digit >= 1; --digit) {
+        const std::uint8_t pattern = (*image)[digit_byte(digit)];
         text += segments_character(pattern & static_cast<std::uint8_t>(~decimal_point));
         if (pattern & decimal_point) text += '.';
     }
@@ -362,8 +369,8 @@ std::string TSimBoard::display_text(int address) const {
 
 int TSimBoard::intensity(int address, int block) const {
     const TReportBuffer* image = display_image(address);
-    if (!image || block < 1 || block > 4) return 0;
-    return (*image)[34 + static_cast<std::size_t>(block)];
+    if (!image || block < 1 || block > display_blocks) return 0;
+    return (*image)[intensity_byte(static_cast<std::size_t>(block))];
 }
 
 } // namespace veltran

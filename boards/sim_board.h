@@ -102,6 +102,7 @@ private:
     void send_axes(int address) const;
     void send_configuration() const;
     int reported_axis(int k) const;
+    void put_board_axes(TReportData& d) const;
 
     TSimBoardConfig config_;
     TSimTrace trace_;
