@@ -6,18 +6,11 @@
 #include "boards/board_names.h"
 #include "boards/report_layout.h"
 #include "shell/log_channel.h"
+#include "shell/log_lines.h"
 #include "shell/shell_state.h"
 
 namespace veltran {
 namespace {
-
-constexpr int display_digits = 32;
-constexpr int display_blocks = 4;
-constexpr std::uint8_t default_intensity = 5;
-constexpr int board_axes = 8;
-constexpr std::size_t main_axes = 5;
-constexpr std::size_t first_digit_byte = 2;      // digit d is B[d + 2]
-constexpr std::size_t first_intensity_byte = 34; // block b is B[b + 34]
 
 bool one_to(int value, int last) {
     return value >= 1 && value <= last;
@@ -42,14 +35,7 @@ char padded_character(std::string_view valor, std::string_view caracter, std::si
 } // namespace
 
 void TUSBGEST::board_error(std::string_view message, std::string_view code, std::string_view sn) {
-    std::string line = "Code=\"";
-    line += code;
-    line += "\", ";
-    line += message;
-    line += "=\"";
-    line += sn;
-    line += '"';
-    shell_.add_log(log_error_boards, line);
+    shell_.add_log(log_error_boards, board_error_line(code, message, sn));
 }
 
 // The servo and ADC operations take the board by its whole name and number
@@ -75,8 +61,8 @@ void TUSBGEST::envio_salida(std::string_view code, std::string_view sn, std::uin
         if (valor == 1) board->salidas[bit.byte] |= bit.mask;
         if (valor == 0) board->salidas[bit.byte] &= static_cast<std::uint8_t>(~bit.mask);
     }
-    board->salidas[1] = command::outputs;
-    board->salidas[2] = 0;
+    board->salidas[command_byte] = command::outputs;
+    board->salidas[command_argument_byte] = 0;
     SendBuffer(board->Hiddev, board->salidas);
 }
 
@@ -91,7 +77,7 @@ void TUSBGEST::envio_displays(std::string_view code, std::string_view sn, std::u
     TReportBuffer& image = board->talux_exp[static_cast<std::size_t>(address)].escritura_dis;
     for (std::size_t k = 1; k <= ndigitos; ++k) {
         const char c = padded_character(valor, caracter, ndigitos, ndigitos - k);
-        image[inicio + k - 1 + first_digit_byte] = caracter_a_segmentos(c, k == dc);
+        image[digit_byte(inicio + k - 1)] = caracter_a_segmentos(c, k == dc);
     }
     procesar_displays(*board, address);
 }
@@ -103,7 +89,7 @@ void TUSBGEST::envio_intensidad_displays(std::string_view code, std::string_view
     if (!board || address > own_slot) return board_error("Board not found", code, sn);
     if (!one_to(bloque, display_blocks)) return board_error("Board or BLOCK not found", code, sn);
     TTaluxExp& slot = board->talux_exp[static_cast<std::size_t>(address)];
-    slot.escritura_dis[first_intensity_byte + bloque] = valor;
+    slot.escritura_dis[intensity_byte(bloque)] = valor;
     slot.enviado_intensidad = true;
     procesar_displays(*board, address);
 }
@@ -112,9 +98,9 @@ void TUSBGEST::procesar_displays(ThidComponent& board, int address) {
     TTaluxExp& slot = board.talux_exp[static_cast<std::size_t>(address)];
     if (!slot.enviado_intensidad)
         for (std::size_t block = 1; block <= display_blocks; ++block)
-            slot.escritura_dis[first_intensity_byte + block] = default_intensity;
-    slot.escritura_dis[1] = command::displays;
-    slot.escritura_dis[2] = static_cast<std::uint8_t>(address);
+            slot.escritura_dis[intensity_byte(block)] = default_intensity;
+    slot.escritura_dis[command_byte] = command::displays;
+    slot.escritura_dis[command_argument_byte] = static_cast<std::uint8_t>(address);
     SendBuffer(board.Hiddev, slot.escritura_dis);
 }
 
@@ -124,9 +110,9 @@ void TUSBGEST::envio_servo(std::string_view code, std::string_view sn, std::uint
     if (!found || !found->es_adcser) return;
     ThidComponent& board = *found;
     board.posicion_servo[serv_] = valor;
-    board.escritura64[1] = command::servo_position;
+    board.escritura64[command_byte] = command::servo_position;
     for (std::size_t n = 1; n <= board_axes; ++n)
-        board.escritura64[n + 1] = board.posicion_servo[n];
+        board.escritura64[servo_position_byte(n)] = board.posicion_servo[n];
     SendBuffer(board.Hiddev, board.escritura64);
 }
 
@@ -136,8 +122,8 @@ void TUSBGEST::envio_ene_servo(std::string_view code, std::string_view sn, std::
     if (!found || !found->es_adcser) return;
     ThidComponent& board = *found;
     set_mask_bit(board.activo_servo, serv_ - 1, valor == 1);
-    board.escritura64[1] = command::servo_enable;
-    board.escritura64[2] = board.activo_servo;
+    board.escritura64[command_byte] = command::servo_enable;
+    board.escritura64[command_argument_byte] = board.activo_servo;
     SendBuffer(board.Hiddev, board.escritura64);
     envio_servo(code, sn, serv_, ini_val);
 }
@@ -150,15 +136,15 @@ void TUSBGEST::envio_ene_ejes_joy(std::string_view code, std::string_view sn, st
     if (board.esjoy || board.es_adcser) {
         set_mask_bit(board.joy_ene_ejes, eje - 1, valor == 1);
         board.joy_ejes_round[eje] = redondeo;
-        board.escritura64[1] = command::adc_enable;
-        board.escritura64[2] = board.joy_ene_ejes;
+        board.escritura64[command_byte] = command::adc_enable;
+        board.escritura64[command_argument_byte] = board.joy_ene_ejes;
     } else {
         // A main board has axes 1..5 only: the enable bits of 6..8 are sent
         // as asked, their steps have nothing to round.
         if (valor <= 1) set_mask_bit(board.activo_adc_main, eje - 1, valor == 1);
         if (eje <= main_axes) board.main_ejes_round[eje] = redondeo;
-        board.escritura64[1] = command::main_adc_enable;
-        board.escritura64[2] = board.activo_adc_main;
+        board.escritura64[command_byte] = command::main_adc_enable;
+        board.escritura64[command_argument_byte] = board.activo_adc_main;
     }
     SendBuffer(board.Hiddev, board.escritura64);
 }

@@ -5,6 +5,7 @@
 #include "boards/report_layout.h"
 #include "engine/text.h"
 #include "shell/log_channel.h"
+#include "shell/log_lines.h"
 #include "shell/shell_state.h"
 #include "shell/tree_model.h"
 
@@ -80,7 +81,7 @@ std::shared_ptr<ThidComponent> TUSBGEST::record_of(const THidDevice& device) con
 void TUSBGEST::recibir_datos(THidDevice& device, std::span<const std::uint8_t> data) {
     std::shared_ptr<ThidComponent> board = record_of(device);
     if (!board) {
-        shell_.add_log(log_error_boards, "Board not found \"" + device.serial() + "\"");
+        shell_.add_log(log_error_boards, unknown_board_line(device.serial()));
         return;
     }
     take_report(std::move(board), data);
@@ -134,7 +135,7 @@ int TUSBGEST::get_id_sn(std::string_view sn) const {
 std::string TUSBGEST::GetVersion(std::string_view sn) {
     const int index = get_id_sn(sn);
     if (index >= 0) return lista_tarjetas_[static_cast<std::size_t>(index)]->version;
-    shell_.add_log(log_error_boards, "Board not found \"" + std::string(sn) + "\"");
+    shell_.add_log(log_error_boards, unknown_board_line(sn));
     return {};
 }
 
@@ -166,8 +167,8 @@ void TUSBGEST::listar_tarjetas() {
 void TUSBGEST::pedir_configuracion(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= lista_tarjetas_.size()) return;
     ThidComponent& board = *lista_tarjetas_[static_cast<std::size_t>(index)];
-    board.escritura64[1] = command::configuration;
-    board.escritura64[2] = 0;
+    board.escritura64[command_byte] = command::configuration;
+    board.escritura64[command_argument_byte] = 0;
     SendBuffer(board.Hiddev, board.escritura64);
 }
 

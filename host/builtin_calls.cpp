@@ -1,9 +1,12 @@
-// The built-in procedures as the module host carries them out. The engine
-// hands the arguments over as the script gave them; each is converted to the
-// integer, byte, text or boolean the procedure needs, and one that does not
-// convert fails the script call with the value type's conversion error.
+// The built-in procedures and their handlers. The engine hands the arguments
+// over as the script gave them; each is converted to the integer, byte, text
+// or boolean the procedure needs, and one that does not convert fails the
+// script call with the value type's conversion error.
+#include "host/builtin_procedures.h"
+
 #include "boards/board_manager.h"
 #include "boards/board_names.h"
+#include "boards/display_swap.h"
 #include "engine/codepage.h"
 #include "engine/script_exception.h"
 #include "host/bit_functions.h"
@@ -58,171 +61,295 @@ TEncoderSetup encoder_setup(const TArguments& a, const std::string& board, TModu
     return s;
 }
 
-} // namespace
-
-Variant TCOMPILADORFS::call_builtin(TBuiltin code, std::span<Variant> params) {
-    switch (code) {
-    case TBuiltin::write_displays:
-    case TBuiltin::write_displays_swap:
-    case TBuiltin::set_display_intensity:
-    case TBuiltin::write_out:
-    case TBuiltin::sync:
-    case TBuiltin::enable_adc_channel:
-    case TBuiltin::read_adc:
-    case TBuiltin::enable_servo:
-    case TBuiltin::write_servo: return call_board(code, params);
-    case TBuiltin::create_timer:
-    case TBuiltin::set_timer:
-    case TBuiltin::get_timer:
-    case TBuiltin::reg_encoder:
-    case TBuiltin::reg_encoder_ext:
-    case TBuiltin::get_encoder:
-    case TBuiltin::set_enc_value: return call_timer_or_encoder(code, params);
-    case TBuiltin::write_iocp:
-    case TBuiltin::reg_iocp_offset:
-    case TBuiltin::read_iocp:
-    case TBuiltin::write_iocp_key:
-    case TBuiltin::init_offset_fsuipc:
-    case TBuiltin::write_fsuipc:
-    case TBuiltin::read_fsuipc:
-    case TBuiltin::write_ifly:
-    case TBuiltin::reg_ifly_offset:
-    case TBuiltin::read_ifly:
-    case TBuiltin::write_iocp_server:
-    case TBuiltin::sendkey: return call_link(code, params);
-    default: return call_text_or_bits(code, params);
-    }
-}
-
-Variant TCOMPILADORFS::call_board(TBuiltin code, std::span<Variant> params) try {
-    const TArguments a(params);
-    TUSBGEST& boards = services_.boards;
-    switch (code) {
-    case TBuiltin::write_displays:
-        boards.envio_displays(name_code, a.name(0), a.byte(1), a.ansi(2), a.ansi(3), a.byte(4),
-                              a.byte(5));
-        break;
-    case TBuiltin::write_displays_swap:
-        boards.envio_displays(name_code, a.name(0), a.byte(1),
-                              swap_display_text(a.ansi(2), a.ansi(3), a.byte(4)), a.ansi(3),
-                              a.byte(4), a.byte(5));
-        break;
-    case TBuiltin::set_display_intensity:
-        boards.envio_intensidad_displays(name_code, a.name(0), a.byte(1), a.byte(2));
-        break;
-    case TBuiltin::write_out:
-        boards.envio_salida(name_code, a.name(0), a.byte(1), a.byte(2));
-        break;
-    case TBuiltin::sync: boards.Syncro(); break;
-    case TBuiltin::enable_adc_channel:
-        boards.envio_ene_ejes_joy(name_code, a.name(0), a.byte(1), a.byte(2), a.integer(3));
-        break;
-    case TBuiltin::read_adc: return Variant(boards.devolver_adc(a.name(0), a.integer(1)));
-    case TBuiltin::enable_servo:
-        boards.envio_ene_servo(name_code, a.name(0), a.byte(1), a.byte(2), a.byte(3));
-        break;
-    case TBuiltin::write_servo:
-        boards.envio_servo(name_code, a.name(0), a.byte(1), a.byte(2));
-        break;
-    default: break;
-    }
-    return Variant();
+// A board operation; a board name whose expansion address is no number
+// fails the script call.
+template <typename Operation>
+Variant board_call(const TBuiltinCaller& c, std::span<Variant> params, Operation operation) try {
+    return operation(c.services.boards, TArguments(params));
 } catch (const TBoardNameError& e) {
-    // A board name whose expansion address is no number.
     throw TfsException("EConvertError", e.what());
 }
 
-Variant TCOMPILADORFS::call_timer_or_encoder(TBuiltin code, std::span<Variant> params) {
-    const TArguments a(params);
-    TScriptTimers& timers = services_.timers;
-    TEncoderTable& encoders = services_.encoders;
-    switch (code) {
-    case TBuiltin::create_timer: timers.create_timer(a.int64(0), a.int64(1), owner_); break;
-    case TBuiltin::set_timer: timers.set_timer(a.int64(0), a.boolean(1)); break;
-    case TBuiltin::get_timer:
-        if (const std::optional<bool> on = timers.get_timer(a.int64(0))) return Variant(*on);
-        break;
-    case TBuiltin::reg_encoder: {
-        const std::string board = a.name(0);
-        return Variant(encoders.reg_encoder(encoder_setup(a, board, owner_), a.boolean(7)));
-    }
-    case TBuiltin::reg_encoder_ext: {
-        const std::string board = a.name(0);
-        return Variant(encoders.reg_encoder_ext(encoder_setup(a, board, owner_), a.integer(7)));
-    }
-    case TBuiltin::get_encoder: return Variant(encoders.get_encoder(a.integer(0)));
-    case TBuiltin::set_enc_value: encoders.set_enc_value(a.integer(0), a.integer(1)); break;
-    default: break;
-    }
+Variant write_displays(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        boards.envio_displays(c.code, a.name(0), a.byte(1), a.ansi(2), a.ansi(3), a.byte(4),
+                              a.byte(5));
+        return Variant();
+    });
+}
+
+Variant write_displays_swap(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        boards.envio_displays(c.code, a.name(0), a.byte(1),
+                              swap_display_text(a.ansi(2), a.ansi(3), a.byte(4)), a.ansi(3),
+                              a.byte(4), a.byte(5));
+        return Variant();
+    });
+}
+
+Variant set_display_intensity(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        boards.envio_intensidad_displays(c.code, a.name(0), a.byte(1), a.byte(2));
+        return Variant();
+    });
+}
+
+Variant write_out(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        boards.envio_salida(c.code, a.name(0), a.byte(1), a.byte(2));
+        return Variant();
+    });
+}
+
+Variant sync(const TBuiltinCaller& c, std::span<Variant>) {
+    c.services.boards.Syncro();
     return Variant();
 }
 
-Variant TCOMPILADORFS::call_link(TBuiltin code, std::span<Variant> params) {
-    const TArguments a(params);
-    TLinkPort& links = services_.links;
-    switch (code) {
-    case TBuiltin::write_iocp:
-        links.write_iocp_client(a.integer(0), a.integer(1), a.integer(2));
-        break;
-    case TBuiltin::reg_iocp_offset: links.register_iocp_offset(a.integer(0), a.integer(1)); break;
-    case TBuiltin::read_iocp: return Variant(links.read_iocp_client(a.integer(0), a.integer(1)));
-    case TBuiltin::write_iocp_key:
-        links.write_iocp_key(a.integer(0), a.integer(1), a.integer(2));
-        break;
-    case TBuiltin::write_iocp_server: links.write_iocp_server(a.integer(0), a.integer(1)); break;
-    case TBuiltin::init_offset_fsuipc:
-        links.register_fsuipc_offset(a.integer(0), a.integer(1));
-        break;
-    case TBuiltin::write_fsuipc: write_fsuipc(a.int64(0), a.int64(1), a.int64(2)); break;
-    case TBuiltin::read_fsuipc: return read_fsuipc(a.int64(0), a.int64(1));
-    case TBuiltin::write_ifly: links.send_ifly_command(a.integer(0), a.integer(1)); break;
-    case TBuiltin::reg_ifly_offset: links.register_ifly_variable(a.integer(0)); break;
-    case TBuiltin::read_ifly: return links.read_ifly(a.integer(0));
-    case TBuiltin::sendkey: return Variant::from_utf8(links.send_keys(a.name(0), a.name(1)));
-    default: break;
-    }
+Variant enable_adc_channel(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        boards.envio_ene_ejes_joy(c.code, a.name(0), a.byte(1), a.byte(2), a.integer(3));
+        return Variant();
+    });
+}
+
+Variant read_adc(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        return Variant(boards.devolver_adc(a.name(0), a.integer(1)));
+    });
+}
+
+Variant enable_servo(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        boards.envio_ene_servo(c.code, a.name(0), a.byte(1), a.byte(2), a.byte(3));
+        return Variant();
+    });
+}
+
+Variant write_servo(const TBuiltinCaller& c, std::span<Variant> p) {
+    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+        boards.envio_servo(c.code, a.name(0), a.byte(1), a.byte(2));
+        return Variant();
+    });
+}
+
+Variant create_timer(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.timers.create_timer(a.int64(0), a.int64(1), c.owner);
+    return Variant();
+}
+
+Variant set_timer(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.timers.set_timer(a.int64(0), a.boolean(1));
+    return Variant();
+}
+
+// An empty value for a timer that was never created.
+Variant get_timer(const TBuiltinCaller& c, std::span<Variant> p) {
+    if (const std::optional<bool> on = c.services.timers.get_timer(TArguments(p).int64(0)))
+        return Variant(*on);
+    return Variant();
+}
+
+Variant reg_encoder(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    const std::string board = a.name(0);
+    return Variant(c.services.encoders.reg_encoder(encoder_setup(a, board, c.owner), a.boolean(7)));
+}
+
+Variant reg_encoder_ext(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    const std::string board = a.name(0);
+    return Variant(
+        c.services.encoders.reg_encoder_ext(encoder_setup(a, board, c.owner), a.integer(7)));
+}
+
+Variant get_encoder(const TBuiltinCaller& c, std::span<Variant> p) {
+    return Variant(c.services.encoders.get_encoder(TArguments(p).integer(0)));
+}
+
+Variant set_enc_value(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.encoders.set_enc_value(a.integer(0), a.integer(1));
+    return Variant();
+}
+
+Variant write_iocp(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.links.write_iocp_client(a.integer(0), a.integer(1), a.integer(2));
+    return Variant();
+}
+
+Variant reg_iocp_offset(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.links.register_iocp_offset(a.integer(0), a.integer(1));
+    return Variant();
+}
+
+Variant read_iocp(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    return Variant(c.services.links.read_iocp_client(a.integer(0), a.integer(1)));
+}
+
+Variant write_iocp_key(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.links.write_iocp_key(a.integer(0), a.integer(1), a.integer(2));
+    return Variant();
+}
+
+Variant write_iocp_server(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.links.write_iocp_server(a.integer(0), a.integer(1));
+    return Variant();
+}
+
+Variant init_offset_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.links.register_fsuipc_offset(a.integer(0), a.integer(1));
     return Variant();
 }
 
 // The value is written with as many bytes as asked, at most its own eight.
-void TCOMPILADORFS::write_fsuipc(std::int64_t offset, std::int64_t size, std::int64_t value) {
-    if (size >= 1 && size <= 8) services_.links.write_fsuipc(offset, static_cast<int>(size), value);
+Variant write_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    const std::int64_t size = a.int64(1);
+    if (size >= 1 && size <= 8)
+        c.services.links.write_fsuipc(a.int64(0), static_cast<int>(size), a.int64(2));
+    return Variant();
 }
 
 // A signed integer of the size asked; a size the link cannot read gives 0.
-Variant TCOMPILADORFS::read_fsuipc(std::int64_t offset, std::int64_t size) {
-    switch (size) {
-    case 1: return Variant::of_integer(varShortInt, services_.links.read_fsuipc(offset, 1));
-    case 2: return Variant::of_integer(varSmallint, services_.links.read_fsuipc(offset, 2));
-    case 4: return Variant::of_integer(varInteger, services_.links.read_fsuipc(offset, 4));
-    case 8: return Variant::of_integer(varInt64, services_.links.read_fsuipc(offset, 8));
+Variant read_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    const std::int64_t offset = a.int64(0);
+    TLinkPort& links = c.services.links;
+    switch (a.int64(1)) {
+    case 1: return Variant::of_integer(varShortInt, links.read_fsuipc(offset, 1));
+    case 2: return Variant::of_integer(varSmallint, links.read_fsuipc(offset, 2));
+    case 4: return Variant::of_integer(varInteger, links.read_fsuipc(offset, 4));
+    case 8: return Variant::of_integer(varInt64, links.read_fsuipc(offset, 8));
     default: return Variant(std::int32_t{0});
     }
 }
 
-Variant TCOMPILADORFS::call_text_or_bits(TBuiltin code, std::span<Variant> params) {
-    const TArguments a(params);
-    const TIniCaller ini{services_.shell, name_code, filename};
-    switch (code) {
-    case TBuiltin::debug: script_debug(services_.shell, name_code, a.ansi(0)); break;
-    case TBuiltin::test_bit: return Variant(test_bit(a.integer(0), a.integer(1), a.integer(2)));
-    case TBuiltin::set_bit:
-        return Variant(set_bit(a.integer(0), a.integer(1), a.integer(2), a.integer(3)));
-    case TBuiltin::change_bit: return Variant(change_bit(a.integer(0), a.integer(1), a.integer(2)));
-    case TBuiltin::swap_dig:
-        return Variant::from_ansi(swap_dig(a.ansi(0), a.integer(1), a.ansi(2)));
-    case TBuiltin::read_ini_file:
-        if (const auto value = read_ini_file(ini, a.ansi(0), a.ansi(1), a.ansi(2)))
-            return Variant::from_ansi(*value);
-        return Variant(std::int32_t{0});
-    case TBuiltin::write_ini_file:
-        write_ini_file(ini, a.ansi(0), a.ansi(1), a.ansi(2), a.ansi(3));
-        break;
-    case TBuiltin::bcd_to_int: return Variant::of_integer(varWord, bcd_to_int(a.integer(0)));
-    case TBuiltin::int_to_bcd: return Variant(int_to_bcd(a.integer(0)));
-    default: break; // SetBoard has no handler
-    }
+Variant write_ifly(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    c.services.links.send_ifly_command(a.integer(0), a.integer(1));
     return Variant();
 }
+
+Variant reg_ifly_offset(const TBuiltinCaller& c, std::span<Variant> p) {
+    c.services.links.register_ifly_variable(TArguments(p).integer(0));
+    return Variant();
+}
+
+Variant read_ifly(const TBuiltinCaller& c, std::span<Variant> p) {
+    return c.services.links.read_ifly(TArguments(p).integer(0));
+}
+
+Variant sendkey(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    return Variant::from_utf8(c.services.links.send_keys(a.name(0), a.name(1)));
+}
+
+Variant debug(const TBuiltinCaller& c, std::span<Variant> p) {
+    script_debug(c.services.shell, c.code, TArguments(p).ansi(0));
+    return Variant();
+}
+
+Variant test_bit_call(const TBuiltinCaller&, std::span<Variant> p) {
+    const TArguments a(p);
+    return Variant(test_bit(a.integer(0), a.integer(1), a.integer(2)));
+}
+
+Variant set_bit_call(const TBuiltinCaller&, std::span<Variant> p) {
+    const TArguments a(p);
+    return Variant(set_bit(a.integer(0), a.integer(1), a.integer(2), a.integer(3)));
+}
+
+Variant change_bit_call(const TBuiltinCaller&, std::span<Variant> p) {
+    const TArguments a(p);
+    return Variant(change_bit(a.integer(0), a.integer(1), a.integer(2)));
+}
+
+// Declared for the scripts that call it, it does nothing: the call gives an
+// empty value.
+Variant set_board(const TBuiltinCaller&, std::span<Variant>) {
+    return Variant();
+}
+
+Variant swap_dig_call(const TBuiltinCaller&, std::span<Variant> p) {
+    const TArguments a(p);
+    return Variant::from_ansi(swap_dig(a.ansi(0), a.integer(1), a.ansi(2)));
+}
+
+Variant read_ini_file_call(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    const TIniCaller ini{c.services.shell, c.code, c.filename};
+    if (const auto value = read_ini_file(ini, a.ansi(0), a.ansi(1), a.ansi(2)))
+        return Variant::from_ansi(*value);
+    return Variant(std::int32_t{0});
+}
+
+Variant write_ini_file_call(const TBuiltinCaller& c, std::span<Variant> p) {
+    const TArguments a(p);
+    const TIniCaller ini{c.services.shell, c.code, c.filename};
+    write_ini_file(ini, a.ansi(0), a.ansi(1), a.ansi(2), a.ansi(3));
+    return Variant();
+}
+
+Variant bcd_to_int_call(const TBuiltinCaller&, std::span<Variant> p) {
+    return Variant::of_integer(varWord, bcd_to_int(TArguments(p).integer(0)));
+}
+
+Variant int_to_bcd_call(const TBuiltinCaller&, std::span<Variant> p) {
+    return Variant(int_to_bcd(TArguments(p).integer(0)));
+}
+
+} // namespace
+
+const std::array<TBuiltinProcedure, 38> builtin_procedures{{
+    {"procedure debug(s: String)", debug},
+    {"procedure WriteIocp(i,ii,iii:integer)", write_iocp},
+    {"procedure RegIOCPOffset(i,ii:integer)", reg_iocp_offset},
+    {"function  ReadIocp(i:byte;ii:integer):integer", read_iocp},
+    {"procedure WriteIocpKey(i,ii,iii:integer)", write_iocp_key},
+    {"procedure InitOffsetFSUIPC(i,ii:integer)", init_offset_fsuipc},
+    {"procedure WriteFSUIPC(i,ii:cardinal;iii:variant)", write_fsuipc},
+    {"function  ReadFSUIPC(i,ii:cardinal):variant", read_fsuipc},
+    {"procedure CreateTimer(i,ii:cardinal)", create_timer},
+    {"procedure SetTimer(i:cardinal;ii:boolean)", set_timer},
+    {"procedure GetTimer(i:cardinal):boolean", get_timer},
+    {"function  RegEncoder(i:string;ii,iii,iv,v,vi,vii:integer;viii:boolean;ix:single):integer",
+     reg_encoder},
+    {"function  RegEncoderExt(i:string;ii,iii,iv,v,vi,vii,viii:integer;ix:single):integer",
+     reg_encoder_ext},
+    {"function  GetEncoder(i:integer):integer", get_encoder},
+    {"procedure SetEncValue(i:integer;ii:variant)", set_enc_value},
+    {"procedure WriteDisplays(i:string;ii:byte;iii,iv:string;v,vi:byte)", write_displays},
+    {"procedure WriteDisplaysSwap(i:string;ii:byte;iii,iv:string;v,vi:byte)", write_displays_swap},
+    {"procedure SetDisplayIntensity(i:string;ii,iii:byte)", set_display_intensity},
+    {"procedure WriteOut(i:string;ii,iii:byte)", write_out},
+    {"function  TestBit(i,ii,iii:integer):integer)", test_bit_call},
+    {"function  SetBit(i,ii,iii,iv:integer):integer)", set_bit_call},
+    {"function  ChangeBit(i,ii,iii:integer):integer)", change_bit_call},
+    {"function  SetBoard(i,ii:string):TReqHardware)", set_board},
+    {"procedure Sync", sync},
+    {"procedure WriteIFLY(i,ii:integer)", write_ifly},
+    {"procedure RegIFLYOffset(i:integer)", reg_ifly_offset},
+    {"function  ReadIFLY(i:integer):variant", read_ifly},
+    {"procedure EnableADCChannel(i:string;ii,iiii:byte;iii:integer)", enable_adc_channel},
+    {"procedure WriteIocpServer(i,ii:integer)", write_iocp_server},
+    {"function SwapDig(i:string;ii:integer;iii:string):string)", swap_dig_call},
+    {"function ReadIniFile(i,ii,iii:string):variant)", read_ini_file_call},
+    {"procedure WriteIniFile(i,ii,iii,iv:string)", write_ini_file_call},
+    {"function sendkey(i,ii:string):string)", sendkey},
+    {"function ReadAdc(i:string;ii:integer):integer)", read_adc},
+    {"procedure EnableServo(i:string;ii,iii,iv:byte)", enable_servo},
+    {"procedure WriteServo(i:string;ii,iii:byte)", write_servo},
+    {"function BCDToInt(i:Integer):Word", bcd_to_int_call},
+    {"function IntToBCD(i:Integer):Integer", int_to_bcd_call},
+}};
 
 } // namespace veltran

@@ -3,6 +3,7 @@
 #include "engine/codepage.h"
 #include "host/ini_file.h"
 #include "shell/log_channel.h"
+#include "shell/log_lines.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -16,13 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void log_ini_error(const TIniCaller& caller, std::string_view error, const fs::path& path) {
-    std::string line = "Error in CODE \"";
-    line += caller.title;
-    line += "\", Error type= ";
-    line += error;
-    line += ", Filename=";
-    line += path.string();
-    caller.shell.add_log(log_error_code, line);
+    caller.shell.add_log(log_error_code, ini_error_line(caller.title, error, path.string()));
 }
 
 // The script's text in the file's encoding and back.

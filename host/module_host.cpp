@@ -7,6 +7,7 @@
 #include "shell/card_list.h"
 #include "shell/connection_table.h"
 #include "shell/log_channel.h"
+#include "shell/log_lines.h"
 #include "shell/module_table.h"
 #include "shell/shell_state.h"
 
@@ -39,19 +40,6 @@ std::string script_name(std::string_view name) {
     return utf8_to_cp1252(name);
 }
 
-// Error in CODE "{title}", Error type="{message}", Position="{position}"
-std::string error_line(std::string_view title, std::string_view message,
-                       std::string_view position) {
-    std::string line = "Error in CODE \"";
-    line += title;
-    line += "\", Error type=\"";
-    line += message;
-    line += "\", Position=\"";
-    line += position;
-    line += '"';
-    return line;
-}
-
 } // namespace
 
 TCOMPILADORFS::TCOMPILADORFS(THostServices& services) : services_(services), owner_(next_owner()) {
@@ -80,7 +68,7 @@ TBindingTargets TCOMPILADORFS::binding_targets() const {
     return {services_.shell, services_.boards, services_.links, services_.connections, name_code};
 }
 
-void TCOMPILADORFS::set_card(int image, std::string text) {
+void TCOMPILADORFS::set_card(TCardImage image, std::string text) {
     if (!card) return;
     card->image = image;
     if (card->items.empty()) card->items.emplace_back();
@@ -88,15 +76,11 @@ void TCOMPILADORFS::set_card(int image, std::string text) {
 }
 
 void TCOMPILADORFS::log_status(std::string_view status) {
-    std::string line = "CODE=\"";
-    line += name_code;
-    line += "\", ";
-    line += status;
-    services_.shell.add_log(log_compiler, line);
+    services_.shell.add_log(log_compiler, module_status_line(name_code, status));
 }
 
 void TCOMPILADORFS::log_compile_error(std::string_view message, std::string_view position) {
-    services_.shell.add_log(log_error_code, error_line(name_code, message, position));
+    services_.shell.add_log(log_error_code, compile_error_line(name_code, message, position));
 }
 
 void TCOMPILADORFS::release_owned() {
@@ -120,9 +104,10 @@ void TCOMPILADORFS::Stop() {
 void TCOMPILADORFS::register_builtins() {
     for (const TBuiltinProcedure& p : builtin_procedures)
         fsScript1.AddMethod(std::string(p.declaration),
-                            [this, code = p.code](void*, TfsClassVariable*, const std::string&,
-                                                  std::span<Variant> params) {
-                                return call_builtin(code, params);
+                            [this, handler = p.handler](void*, TfsClassVariable*,
+                                                        const std::string&,
+                                                        std::span<Variant> params) {
+                                return handler({services_, name_code, filename, owner_}, params);
                             });
 }
 
@@ -240,10 +225,7 @@ template <typename Call> bool TCOMPILADORFS::guarded_call(std::string_view proce
 void TCOMPILADORFS::report_run_error(std::string_view procedure, std::string_view message) {
     // Copied before the log call: it lets other work run, which may recompile.
     const std::string position = position_ ? *position_ : std::string();
-    std::string line = error_line(name_code, message, position);
-    line += ", Event=\"";
-    line += procedure;
-    line += '"';
+    const std::string line = run_error_line(name_code, message, position, procedure);
     if (procedure == main_block)
         set_card(card_image_error, "Error:" + std::string(message) + " " + position);
     services_.shell.add_log(log_error_code, line);

@@ -9,6 +9,7 @@
 #include "host/module_events.h"
 #include "host/request_bindings.h"
 #include "host/script_events.h"
+#include "shell/card_list.h"
 #include "shell/code_module.h"
 
 #include <array>
@@ -38,11 +39,6 @@ struct THostServices {
     TEncoderTable& encoders;
     TScriptTimers& timers;
 };
-
-// The module's status card.
-inline constexpr int card_image_running = 1;
-inline constexpr int card_image_error = 2;
-inline constexpr int card_image_idle = 6;
 
 class TCOMPILADORFS : public TCodeModule {
 public:
@@ -83,9 +79,6 @@ public:
     const TRequestBindings& bindings() const { return bindings_; }
     TBindingTargets binding_targets() const;
 
-    // The handler of every built-in procedure, with the code of the one called.
-    Variant call_builtin(TBuiltin code, std::span<Variant> params);
-
 private:
     bool prepare_and_compile();
     void register_builtins();
@@ -97,16 +90,9 @@ private:
     template <typename Call> bool guarded_call(std::string_view procedure, Call call);
     void report_run_error(std::string_view procedure, std::string_view message);
     void log_compile_error(std::string_view message, std::string_view position);
-    void set_card(int image, std::string text);
+    void set_card(TCardImage image, std::string text);
     void log_status(std::string_view status);
     void release_owned();
-
-    Variant call_board(TBuiltin code, std::span<Variant> params);
-    Variant call_timer_or_encoder(TBuiltin code, std::span<Variant> params);
-    Variant call_text_or_bits(TBuiltin code, std::span<Variant> params);
-    Variant call_link(TBuiltin code, std::span<Variant> params);
-    void write_fsuipc(std::int64_t offset, std::int64_t size, std::int64_t value);
-    Variant read_fsuipc(std::int64_t offset, std::int64_t size);
 
     THostServices& services_;
     const TModuleOwner owner_;

@@ -6,6 +6,7 @@
 #include "host/link_port.h"
 #include "shell/connection_table.h"
 #include "shell/log_channel.h"
+#include "shell/log_lines.h"
 #include "shell/shell_state.h"
 
 #include <climits>
@@ -33,12 +34,7 @@ void on_board(const TBindingTargets& t, std::string_view board, Command command)
     try {
         command();
     } catch (const TBoardNameError&) {
-        std::string line = "Code=\"";
-        line += t.title;
-        line += "\", Board not valid=\"";
-        line += board;
-        line += '"';
-        t.shell.add_log(log_error_boards, line);
+        t.shell.add_log(log_error_boards, board_error_line(t.title, "Board not valid", board));
     }
 }
 

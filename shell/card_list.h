@@ -8,6 +8,13 @@
 
 namespace veltran {
 
+// The images of the module and connection cards.
+enum TCardImage : int {
+    card_image_running = 1,
+    card_image_error = 2,
+    card_image_idle = 6, // loaded, compiled or stopped
+};
+
 struct TCard {
     std::string caption;
     int image = 0;

@@ -8,8 +8,6 @@
 namespace veltran {
 namespace {
 
-constexpr int card_image_stopped = 6;
-
 enum TCardItem { item_status, item_ip, item_port, item_alias, item_interval, item_auto };
 
 const char* yes_no(std::int32_t flag) {
@@ -41,7 +39,7 @@ Tconexfs& TConnectionTable::fill(int index, std::int32_t tipo, const std::string
     s.tipo = tipo;
     s.estado = -1;
     s.card = cards_.add(caption);
-    s.card->image = card_image_stopped;
+    s.card->image = card_image_idle;
     s.card->items[item_status] = "Stop";
     s.nodo =
         communications_ ? communications_->add_child(caption, tree_image::connection) : nullptr;

@@ -2,7 +2,7 @@
 #include "board_test_support.h"
 
 #include "boards/board_bindings.h"
-#include "boards/board_procedures.h"
+#include "boards/display_swap.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +73,6 @@ TEST(BoardProcedures, SwapDisplayTextReversesAndAppendsTheFill) {
     };
     for (const TCase& c : cases)
         EXPECT_EQ(swap_display_text(c.text, c.fill, c.digits), c.swapped) << c.text;
-}
-
-TEST(BoardProcedures, DeclarationsAreTheRegisteredTexts) {
-    for (const TBoardProcedure& p : board_procedures) {
-        EXPECT_TRUE(p.declaration.starts_with("procedure ") ||
-                    p.declaration.starts_with("function "))
-            << p.declaration;
-        std::string name(p.declaration.substr(p.declaration.find(' ') + 1));
-        name = name.substr(0, name.find_first_of("(:"));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
-        EXPECT_EQ(name, p.dispatch_name);
-    }
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
-namespace veltran::testing {
+namespace veltran::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -69,6 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"GetEncoder(2000000)", "0"}, TValueCase{"ReadAdc('TALUX0AAAAA', 9)", "-1"},
         TValueCase{"ReadAdc('TALUX0ZZZZZ', 1)", "-1"}, TValueCase{"SetBoard('a', 'b')", ""},
         TValueCase{"ReadIocp(1, 100)", "0"}));
+
+// Every row of the built-in table reaches the script under the name the
+// scripts call it by, in the registration order.
+TEST_F(Builtins, AllThirtyEightAreRegisteredUnderTheirNamesInOrder) {
+    const std::string names =
+        "debug WriteIocp RegIOCPOffset ReadIocp WriteIocpKey InitOffsetFSUIPC WriteFSUIPC "
+        "ReadFSUIPC CreateTimer SetTimer GetTimer RegEncoder RegEncoderExt GetEncoder SetEncValue "
+        "WriteDisplays WriteDisplaysSwap SetDisplayIntensity WriteOut TestBit SetBit ChangeBit "
+        "SetBoard Sync WriteIFLY RegIFLYOffset ReadIFLY EnableADCChannel WriteIocpServer SwapDig "
+        "ReadIniFile WriteIniFile sendkey ReadAdc EnableServo WriteServo BCDToInt IntToBCD";
+    std::istringstream words(names);
+    const Lines expected{std::istream_iterator<std::string>(words),
+                         std::istream_iterator<std::string>()};
+    ASSERT_EQ(expected.size(), 38u);
+    run("");
+    const TfsScript& script = host(0).fsScript1;
+    Lines registered;
+    for (int i = 0; i < script.Count(); ++i) {
+        const auto* item = dynamic_cast<const TfsCustomVariable*>(&script.Items(i));
+        if (item && std::find(expected.begin(), expected.end(), item->Name()) != expected.end())
+            registered.push_back(item->Name());
+    }
+    EXPECT_EQ(registered, expected);
+}
 
 TEST_F(Builtins, ArgumentsAreConvertedAndOneThatDoesNotConvertFailsTheCall) {
     EXPECT_EQ(run("  v := '5';\n"
@@ -253,4 +280,4 @@ TEST_F(Builtins, WithoutLinksReadsGiveTheirEmptyResultsAndSendkeyFindsNoWindow) 
 }
 
 } // namespace
-} // namespace veltran::testing
+} // namespace veltran::test

@@ -1,4 +1,4 @@
-#include "boards/board_procedures.h"
+#include "boards/display_swap.h"
 
 namespace veltran {
 
