@@ -1,6 +1,9 @@
 #include "shell/request_xml.h"
 
+#include "shell/request_schema.h"
 #include "shell/xml_text.h"
+
+#include <variant>
 
 namespace veltran {
 namespace {
@@ -9,56 +12,32 @@ std::uint8_t byte_value(const pugi::xml_attribute& a) {
     return static_cast<std::uint8_t>(int_value(a));
 }
 
-void read_if_present(const pugi::xml_node& e, const char* name, std::int32_t& field) {
-    if (const pugi::xml_attribute a = e.attribute(name)) field = int_value(a);
-}
+template <class... Ts> struct TOverloaded : Ts... { using Ts::operator()...; };
 
-void read_if_present(const pugi::xml_node& e, const char* name, std::uint8_t& field) {
-    if (const pugi::xml_attribute a = e.attribute(name)) field = byte_value(a);
+// The attribute's field, when the element has the attribute.
+void read_attribute(const pugi::xml_node& e, const TRequestAttribute& attribute, Treqhard& r) {
+    const pugi::xml_attribute a = e.attribute(std::string(attribute.name).c_str());
+    if (!a) return;
+    std::visit(TOverloaded{
+                   [&](std::uint8_t Treqhard::*f) { r.*f = byte_value(a); },
+                   [&](std::int32_t Treqhard::*f) { r.*f = int_value(a); },
+                   [&](float Treqhard::*f) { r.*f = float_value(a); },
+                   [&](std::string Treqhard::*f) { r.*f = a.value(); },
+               },
+               attribute.field);
 }
 
 void read_binding(const pugi::xml_node& e, Treqhard& r) {
     if (const pugi::xml_attribute iocp = e.attribute("iocp")) {
         r.iocp_sel = int_value(iocp) == 1;
         r.iocp_offset = r.iocp_sel ? int_value(e.attribute("iocp_offset")) : 0;
-        if (r.iocp_sel) read_if_present(e, "iocp_conn", r.iocp_conn);
+        if (r.iocp_sel)
+            if (const pugi::xml_attribute conn = e.attribute("iocp_conn"))
+                r.iocp_conn = int_value(conn);
     }
     if (const pugi::xml_attribute ifly = e.attribute("ifly")) {
         r.ifly_sel = int_value(ifly) == 1;
         r.ifly_offset = r.ifly_sel ? e.attribute("ifly_offset").value() : "";
-    }
-}
-
-// Every value of the extra configuration is read when present, whatever the type.
-void read_extra_values(const pugi::xml_node& e, Treqhard& r) {
-    read_if_present(e, "enc_min", r.enc_min);
-    read_if_present(e, "enc_max", r.enc_max);
-    read_if_present(e, "enc_recursive", r.enc_recursive);
-    read_if_present(e, "enc_half", r.enc_half);
-    read_if_present(e, "enc_init", r.enc_init);
-    read_if_present(e, "enc_speed", r.enc_speed);
-    if (const pugi::xml_attribute a = e.attribute("enc_multi")) r.enc_multi = float_value(a);
-    read_if_present(e, "in_on", r.in_on);
-    read_if_present(e, "in_off", r.in_off);
-    read_if_present(e, "in_push_on", r.in_push_on);
-    read_if_present(e, "in_push_off", r.in_push_off);
-    read_if_present(e, "out_on", r.out_on);
-    read_if_present(e, "out_off", r.out_off);
-    read_if_present(e, "digits", r.dis_ndigitos);
-    if (const pugi::xml_attribute a = e.attribute("nilchar")) r.dis_char = a.value();
-    read_if_present(e, "dp", r.dis_dp);
-}
-
-void read_numbers(const pugi::xml_node& e, Treqhard& r) {
-    switch (r.tipo) {
-    case req_encoder:
-        read_if_present(e, "in1", r.in1);
-        read_if_present(e, "in2", r.in2);
-        break;
-    case req_input: read_if_present(e, "in1", r.in1); break;
-    case req_output: read_if_present(e, "out1", r.out1); break;
-    case req_display: read_if_present(e, "display", r.display); break;
-    default: break;
     }
 }
 
@@ -76,25 +55,25 @@ public:
     void add(std::string_view name, std::int32_t value) { add(name, std::to_string(value)); }
     void add(std::string_view name, float value) { add(name, float_text(value, separator_)); }
     void add(std::string_view name, bool value) { add(name, std::int32_t(value ? 1 : 0)); }
+    void add(const TRequestAttribute& attribute, const Treqhard& r) {
+        std::visit(TOverloaded{
+                       [&](std::uint8_t Treqhard::*f) { add(attribute.name, std::int32_t(r.*f)); },
+                       [&](auto Treqhard::*f) { add(attribute.name, r.*f); },
+                   },
+                   attribute.field);
+    }
+    // The attributes of the schema that belong to the request's type.
+    template <std::size_t N>
+    void add_own(const std::array<TRequestAttribute, N>& schema, const Treqhard& r) {
+        for (const TRequestAttribute& attribute : schema)
+            if (attribute.belongs_to(r.tipo)) add(attribute, r);
+    }
     std::string finish() { return line_ + "></REQUEST>\r\n"; }
 
 private:
     char separator_;
     std::string line_;
 };
-
-void add_numbers(TLineBuilder& line, const Treqhard& r) {
-    switch (r.tipo) {
-    case req_encoder:
-        line.add("in1", std::int32_t(r.in1));
-        line.add("in2", std::int32_t(r.in2));
-        break;
-    case req_input: line.add("in1", std::int32_t(r.in1)); break;
-    case req_output: line.add("out1", std::int32_t(r.out1)); break;
-    case req_display: line.add("display", std::int32_t(r.display)); break;
-    default: break;
-    }
-}
 
 void add_extra(TLineBuilder& line, const Treqhard& r) {
     line.add("iocp", r.iocp_sel);
@@ -104,33 +83,7 @@ void add_extra(TLineBuilder& line, const Treqhard& r) {
     line.add("iocp_conn", r.iocp_sel ? r.iocp_conn : 0);
     line.add("ifly", r.ifly_sel);
     if (r.ifly_sel) line.add("ifly_offset", r.ifly_offset);
-    switch (r.tipo) {
-    case req_encoder:
-        line.add("enc_min", r.enc_min);
-        line.add("enc_max", r.enc_max);
-        line.add("enc_recursive", std::int32_t(r.enc_recursive));
-        line.add("enc_half", std::int32_t(r.enc_half));
-        line.add("enc_init", r.enc_init);
-        line.add("enc_speed", r.enc_speed);
-        line.add("enc_multi", r.enc_multi);
-        break;
-    case req_input:
-        line.add("in_on", r.in_on);
-        line.add("in_off", r.in_off);
-        line.add("in_push_on", r.in_push_on);
-        line.add("in_push_off", r.in_push_off);
-        break;
-    case req_output:
-        line.add("out_on", r.out_on);
-        line.add("out_off", r.out_off);
-        break;
-    case req_display:
-        line.add("digits", r.dis_ndigitos);
-        line.add("nilchar", r.dis_char);
-        line.add("dp", r.dis_dp);
-        break;
-    default: break;
-    }
+    line.add_own(request_extra_values, r);
 }
 
 } // namespace
@@ -143,11 +96,13 @@ Treqhard read_request(const pugi::xml_node& e) {
     }
     r.name = e.attribute("name").value();
     r.board = e.attribute("board").value();
-    read_numbers(e, r);
+    for (const TRequestAttribute& attribute : request_numbers)
+        if (attribute.belongs_to(r.tipo)) read_attribute(e, attribute, r);
     r.extra = int_value(e.attribute("extra")) == 1;
     if (r.extra) {
         read_binding(e, r);
-        read_extra_values(e, r);
+        for (const TRequestAttribute& attribute : request_extra_values)
+            read_attribute(e, attribute, r);
     }
     if (r.tipo == req_none)
         for (const pugi::xml_attribute& a : e.attributes())
@@ -165,7 +120,7 @@ std::string request_line(const Treqhard& r, char decimal_separator) {
     line.add("type", request_type_text(static_cast<TRequestType>(r.tipo)));
     line.add("name", r.name);
     line.add("board", r.board);
-    add_numbers(line, r);
+    line.add_own(request_numbers, r);
     line.add("extra", r.extra);
     if (r.extra) add_extra(line, r);
     return line.finish();
