@@ -7,6 +7,7 @@
 #include "shell/code_file.h"
 #include "shell/file_io.h"
 #include "shell/log_channel.h"
+#include "shell/log_lines.h"
 #include "shell/request_xml.h"
 #include "shell/shell_state.h"
 #include "shell/tree_model.h"
@@ -19,8 +20,6 @@ namespace veltran {
 namespace {
 
 constexpr std::size_t max_board_length = 17;
-// Card image of a module that is loaded, compiled or stopped.
-constexpr int card_image_idle = 6;
 
 bool same_title(std::string_view a, std::string_view b) {
     return upper_ascii(trim_view(a)) == upper_ascii(trim_view(b));
@@ -74,9 +73,7 @@ std::unique_ptr<TCodeModule> TModuleTable::create_host() {
 int TModuleTable::fill_slot(const std::string& title, std::string text,
                             const std::string& filename) {
     if (count_ >= slot_count) {
-        shell_.add_log(log_error_code, "Error in CODE \"" + title +
-                                           "\", Error type= no free module slot (at most " +
-                                           std::to_string(slot_count) + " modules)");
+        shell_.add_log(log_error_code, no_free_slot_line(title, slot_count));
         return -1;
     }
     const int index = count_++;
@@ -221,7 +218,7 @@ int TModuleTable::suma_request(int slot) {
     return static_cast<int>(requests.size());
 }
 
-bool TModuleTable::add_new_request(int slot, int index, bool modify,
+void TModuleTable::add_new_request(int slot, int index, bool modify,
                                    const TRequestDialogValues& v) {
     TModuleSlot& s = slots_[slot];
     Treqhard& r = s.host->requests[index];
@@ -263,7 +260,6 @@ bool TModuleTable::add_new_request(int slot, int index, bool modify,
         r.nodo_request =
             s.tree_node->add_child(r.name, tree_image::request_base + 1 + v.type_index);
     }
-    return true;
 }
 
 void TModuleTable::delete_request(const TTreeNode* request_node, TAsker& asker) {

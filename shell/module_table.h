@@ -87,7 +87,7 @@ public:
     int get_id(std::string_view text) const;
     bool esta_request(int slot, std::string_view name) const;
     int suma_request(int slot);
-    bool add_new_request(int slot, int index, bool modify, const TRequestDialogValues& values);
+    void add_new_request(int slot, int index, bool modify, const TRequestDialogValues& values);
     // Asks for every request of the node's module that has the node's name,
     // and marks the confirmed ones deleted.
     void delete_request(const TTreeNode* request_node, TAsker& asker);

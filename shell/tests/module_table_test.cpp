@@ -135,7 +135,8 @@ TEST_F(ModuleTable, RequestFromTheDialog) {
     v.enc_half_index = 1;
     v.push_button_on = true;
     v.digits_index = 8;
-    EXPECT_TRUE(modules().add_new_request(slot, index, false, v));
+    modules().add_new_request(slot, index, false, v);
+    EXPECT_TRUE(modules().esta_request(slot, "KNOB"));
     const Treqhard& r = modules().slot(slot).host->requests[index];
     EXPECT_EQ(r.board, "TALUX100001-EXP12");
     EXPECT_EQ(r.tipo, req_encoder);
@@ -247,6 +248,20 @@ TEST_F(ModuleTable, ExportOverAnExistingFileAsksFirst) {
     Answer yes(true);
     EXPECT_TRUE(modules().export_code(file, slot, yes));
     EXPECT_NE(read(file), "old");
+}
+
+// The code menu's encrypt commands only mark the module: the project is
+// still saved as plain code.
+TEST_F(ModuleTable, EncryptFlagIsSetAndClearedButSavesPlainCode) {
+    const int slot = modules().add_newcode("S");
+    modules().slot(slot).host->Code_ = "Begin\nEnd.";
+    modules().encrypt_code(slot, true);
+    EXPECT_TRUE(modules().slot(slot).encrypted);
+    model.project.Save_project();
+    EXPECT_NE(read(path("p.pscp")).find("encrypted=\"0\">\r\n\t\t\t<PASCAL><![CDATA[Begin\r\nEnd."),
+              std::string::npos);
+    modules().encrypt_code(slot, false);
+    EXPECT_FALSE(modules().slot(slot).encrypted);
 }
 
 TEST(NewCodeTemplate, IsTheEventSkeleton) {
