@@ -1,7 +1,6 @@
 #pragma once
-// What the board tests share: a Qt application for the event loop, a HID
-// controller whose devices the test plugs in, feeds and reads back, and
-// recorders of the decoder's events.
+// What the board tests share: a HID controller whose devices the test plugs
+// in, feeds and reads back, and recorders of the decoder's events.
 
 #include "boards/board_events.h"
 #include "boards/board_manager.h"
@@ -9,9 +8,7 @@
 #include "boards/report_layout.h"
 #include "shell/shell_state.h"
 #include "shell/tree_model.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "test_support/qt_event_loop.h"
 
 #include <functional>
 #include <initializer_list>
@@ -21,28 +18,6 @@
 #include <vector>
 
 namespace veltran::test {
-
-inline void ensure_qt_application() {
-    static int argc = 1;
-    static char name[] = "board_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
-
-// Runs the event loop until nothing posted is left (bounded).
-inline void settle() {
-    for (int i = 0; i < 200; ++i)
-        QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-// Runs the event loop until `done` holds or five seconds have passed.
-inline bool wait_until(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // A report image with only the given bytes set.
 using TBytes = std::vector<std::pair<std::size_t, std::uint8_t>>;

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Debug, DebugLineCases,
 
 TEST(Debug, WritesOnTheDebugChannel) {
     TShell shell;
-    testing::TFakeLogView view;
+    test::TFakeLogView view;
     shell.set_view(&view);
     script_debug(shell, "Panel", "hello ");
     const std::string line = R"(Code="Panel", Text="hello")";

@@ -35,10 +35,10 @@ protected:
         return values;
     }
 
-    testing::TFakeModuleEvents events;
-    testing::TFakeLogView view;
+    test::TFakeModuleEvents events;
+    test::TFakeLogView view;
     TShell shell;
-    testing::TFakeDayClock clock;
+    test::TFakeDayClock clock;
     TEncoderTable table{events, shell, clock};
 };
 
@@ -207,7 +207,7 @@ TEST_F(Encoders, PatternDecodingWritesItsDebugLine) {
 
 TEST_F(Encoders, ASlowTurnAcrossMidnightStaysSlow) {
     const std::int32_t id = table.reg_encoder(range(0, -100, 100, 0, 100), false);
-    clock.now = 1.0 - 150 / testing::TFakeDayClock::milliseconds_per_day;
+    clock.now = 1.0 - 150 / test::TFakeDayClock::milliseconds_per_day;
     turn(id, {"00", "10", "11", "01"}, 100);
     EXPECT_LT(clock.now, 0.5); // the day turned over during the turn
     EXPECT_EQ(announced_values(), (std::vector<std::int32_t>{1, 2, 3}));

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace veltran::testing {
+namespace veltran::test {
 
 class TFakeDayClock : public TDayClock {
 public:
@@ -16,4 +16,4 @@ public:
     double now = 0.5;
 };
 
-} // namespace veltran::testing
+} // namespace veltran::test

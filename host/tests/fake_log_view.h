@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace veltran::testing {
+namespace veltran::test {
 
 class TFakeLogView : public TLogView {
 public:
@@ -19,4 +19,4 @@ public:
     std::vector<std::string> debug_lines;
 };
 
-} // namespace veltran::testing
+} // namespace veltran::test

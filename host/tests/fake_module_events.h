@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace veltran::testing {
+namespace veltran::test {
 
 class TFakeModuleEvents : public TModuleEvents {
 public:
@@ -30,4 +30,4 @@ public:
     std::function<void(std::string_view)> on_timer;
 };
 
-} // namespace veltran::testing
+} // namespace veltran::test

@@ -7,7 +7,7 @@
 #include "fake_day_clock.h"
 #include "fake_log_view.h"
 #include "host/host_model.h"
-#include "qt_event_loop.h"
+#include "test_support/qt_event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace veltran::testing {
+namespace veltran::test {
 
 // Two iFly command names and two variable names are enough to bind to.
 class TFakeLinks : public TLinkPort {
@@ -144,4 +144,4 @@ protected:
     std::unique_ptr<THostModel> model;
 };
 
-} // namespace veltran::testing
+} // namespace veltran::test

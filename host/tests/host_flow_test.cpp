@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veltran::testing {
+namespace veltran::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -164,4 +164,4 @@ TEST_F(BoardReplug, ABoardThatLeavesDuringARunWorksAgainOnceItReturns) {
 }
 
 } // namespace
-} // namespace veltran::testing
+} // namespace veltran::test

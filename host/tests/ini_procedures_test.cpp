@@ -61,7 +61,7 @@ protected:
 
     QTemporaryDir folder;
     TShell shell;
-    testing::TFakeLogView view;
+    test::TFakeLogView view;
     std::string project_file_ = project_file();
 };
 

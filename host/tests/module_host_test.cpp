@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veltran::testing {
+namespace veltran::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -248,4 +248,4 @@ TEST_F(ModuleHost, AnEventProcedureWithTooFewParametersIsTheModulesError) {
 }
 
 } // namespace
-} // namespace veltran::testing
+} // namespace veltran::test

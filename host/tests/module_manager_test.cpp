@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace veltran::testing {
+namespace veltran::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -192,4 +192,4 @@ TEST_F(ThreeModules, ShowCodeShowsTheModulesPageAndClosingFreesThePages) {
 }
 
 } // namespace
-} // namespace veltran::testing
+} // namespace veltran::test

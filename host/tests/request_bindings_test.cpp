@@ -8,7 +8,7 @@
 
 #include <climits>
 
-namespace veltran::testing {
+namespace veltran::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -284,4 +284,4 @@ TEST_F(OutputBindings, ABoardNameThatDoesNotResolveIsTheModulesBoardError) {
 }
 
 } // namespace
-} // namespace veltran::testing
+} // namespace veltran::test

@@ -1,7 +1,7 @@
 #include "host/script_timers.h"
 
 #include "fake_module_events.h"
-#include "qt_event_loop.h"
+#include "test_support/qt_event_loop.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -12,7 +12,7 @@ namespace {
 
 class ScriptTimers : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensure_qt_application(); }
+    static void SetUpTestSuite() { test::ensure_qt_application(); }
 
     // Runs the event loop until `done` holds or the deadline passes; the
     // deadline only keeps a broken timer from hanging the test.
@@ -31,7 +31,7 @@ protected:
         return done();
     }
 
-    testing::TFakeModuleEvents events;
+    test::TFakeModuleEvents events;
     TScriptTimers timers{events};
 };
 

@@ -1,16 +1,17 @@
 #pragma once
-// One Qt application for all the host tests, and ways to run its event loop.
+// One Qt application for a test binary, and ways to run its event loop. The
+// tests of every layer that needs the event loop share these.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <functional>
 
-namespace veltran::testing {
+namespace veltran::test {
 
 inline void ensure_qt_application() {
     static int argc = 1;
-    static char name[] = "host_tests";
+    static char name[] = "veltran_tests";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
 }
@@ -30,4 +31,11 @@ inline void run_events_for(int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-} // namespace veltran::testing
+// Runs the event loop until nothing posted is left (bounded).
+inline void settle() {
+    for (int i = 0; i < 200; ++i)
+        QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace veltran::test
