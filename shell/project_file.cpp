@@ -3,6 +3,7 @@
 #include "engine/text.h"
 #include "shell/connection_table.h"
 #include "shell/file_io.h"
+#include "shell/markup_repair.h"
 #include "shell/module_table.h"
 #include "shell/request_xml.h"
 #include "shell/xml_text.h"
@@ -56,7 +57,9 @@ TProjectDocument TProjectDocument::from_file(const std::string& file_name) {
 
 TProjectDocument TProjectDocument::from_text(std::string_view text) {
     TProjectDocument doc;
-    if (!parse_xml(text, doc.document_)) doc.document_.reset();
+    if (parse_xml(text, doc.document_)) return doc;
+    doc.repaired_ = parse_xml(escape_bare_markup(text), doc.document_);
+    if (!doc.repaired_) doc.document_.reset();
     return doc;
 }
 

@@ -12,7 +12,8 @@ class TConnectionTable;
 class TModuleTable;
 
 // The project file as a parsed document; empty when the file cannot be read,
-// is larger than a project can be, or is not well-formed XML.
+// is larger than a project can be, or is not well-formed XML even after
+// the bare `&`, `<` and `>` of its values and description are escaped.
 class TProjectDocument {
 public:
     static TProjectDocument from_file(const std::string& file_name);
@@ -24,9 +25,12 @@ public:
     std::string title() const;
     std::int32_t version() const;
     std::string description() const;
+    // The file was read only after escaping bare characters.
+    bool repaired() const { return repaired_; }
 
 private:
     pugi::xml_document document_;
+    bool repaired_ = false;
 };
 
 // The Title attribute of the root element if it is named "Project", else empty.

@@ -3,6 +3,8 @@
 #include "engine/text.h"
 #include "shell/connection_table.h"
 #include "shell/file_io.h"
+#include "shell/log_channel.h"
+#include "shell/log_lines.h"
 #include "shell/module_table.h"
 #include "shell/project_file.h"
 #include "shell/shell_state.h"
@@ -61,7 +63,9 @@ void TPROYECTOS::cargar_proyecto(const std::string& file_name) {
     }
     project_node_->expanded = true;
     shell_.menus_project();
-    shell_.modified = old_format;
+    // A repaired file differs from what the next save writes, as an old one does.
+    if (doc.repaired()) shell_.add_log(log_error_code, repaired_file_line(file_name));
+    shell_.modified = old_format || doc.repaired();
 }
 
 void TPROYECTOS::cargar_proyecto_memoria(std::string_view text, const std::string& source_name) {

@@ -132,6 +132,8 @@ TEST_F(ProjectFile, FilesThatAreNoProjectLoadNothingAndSayNothing) {
         {"empty title", "<Project Title=\"\" version=\"72\"></Project>"},
         {"truncated", valid.substr(0, valid.size() / 2)},
         {"binary", std::string("\0\xFF\xFE<\x01Project", 12)},
+        {"repairable, other root", "<Code Title=\"a & b\"></Code>"},
+        {"repairable, still broken", "<Project Title=\"a & b\" version=\"72\"><Modules></Project>"},
     };
     for (const Case& c : cases) {
         TProjectModel fresh;
@@ -141,6 +143,41 @@ TEST_F(ProjectFile, FilesThatAreNoProjectLoadNothingAndSayNothing) {
         EXPECT_TRUE(fresh.tree.root().children().empty()) << c.name;
         EXPECT_TRUE(fresh.shell.log_list().empty()) << c.name;
     }
+}
+
+// Older files hold titles, values and the description as typed.
+TEST_F(ProjectFile, BareAmpersandsAndAnglesAreRepairedOnLoadAndEscapedOnSave) {
+    const std::string file = write("bare.pscp", read(data("bare_characters.pscp")));
+    load(file);
+    ASSERT_NE(model.project.project_node(), nullptr);
+    EXPECT_EQ(model.project.page.name, "Gear & lights");
+    ASSERT_EQ(model.modules.globales().size(), 2u);
+    EXPECT_EQ(model.modules.globales()[0].value, "a<b & c>d");
+    EXPECT_EQ(model.modules.globales()[1].value, "& A B");
+    ASSERT_EQ(model.modules.cont_codigos(), 1);
+    EXPECT_EQ(model.modules.slot(0).host->name_code, "M & N");
+    EXPECT_NE(model.modules.slot(0).host->Code_.find("if (1 < 2) and (3 > 2) then debug('&');"),
+              std::string::npos);
+    EXPECT_EQ(model.modules.slot(0).host->requests.size(), 1u);
+    EXPECT_EQ(model.project.page.description, "Gear & lights\n<left> panel > 3 & more");
+    EXPECT_EQ(model.shell.log_list(),
+              std::vector<std::string>{"Project file \"" + file +
+                                       "\" repaired on load: bare &, < or > escaped"});
+    EXPECT_TRUE(model.shell.modified);
+
+    model.project.Save_project();
+    const std::string saved = read(file);
+    EXPECT_NE(saved.find("<Project Title=\"Gear &amp; lights\""), std::string::npos);
+    EXPECT_NE(saved.find("value=\"a&lt;b &amp; c&gt;d\""), std::string::npos);
+    EXPECT_NE(saved.find("<Code Title=\"M &amp; N\""), std::string::npos);
+    EXPECT_NE(saved.find("\t<Description>\r\nGear &amp; lights\r\n&lt;left&gt; panel &gt; 3 &amp; "
+                         "more\r\n\t</Description>"),
+              std::string::npos);
+    TProjectModel again;
+    again.project.cargar_proyecto(file);
+    EXPECT_EQ(again.project.page.name, "Gear & lights");
+    EXPECT_TRUE(again.shell.log_list().empty()) << "the saved file reads without repair";
+    EXPECT_FALSE(again.shell.modified);
 }
 
 TEST_F(ProjectFile, HugeAndMissingFilesLoadNothing) {
