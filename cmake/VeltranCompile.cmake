@@ -1,6 +1,9 @@
 # Warnings and sanitizers shared by every target of the project.
 add_library(veltran_options INTERFACE)
 target_compile_options(veltran_options INTERFACE -Wall -Wextra -Wpedantic)
+if(VELTRAN_WERROR)
+    target_compile_options(veltran_options INTERFACE -Werror)
+endif()
 target_compile_definitions(veltran_options INTERFACE
     VELTRAN_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
     VELTRAN_VERSION_MINOR=${PROJECT_VERSION_MINOR}
