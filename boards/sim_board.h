@@ -58,7 +58,6 @@ public:
     // switches and axes stay where they are, and it neither reads nor sends.
     void power_off();
     void power_on();
-    bool powered() const { return powered_; }
     // How often the board was plugged in again: each time it is a new device.
     int power_cycles() const { return power_cycles_; }
 
