@@ -18,32 +18,10 @@
 #include "host/module_host.h"
 #include "host/script_timers.h"
 
+#include <type_traits>
+
 namespace veltran {
 namespace {
-
-class TArguments {
-public:
-    explicit TArguments(std::span<Variant> params) : params_(params) {}
-
-    const Variant& at(std::size_t i) const { return i < params_.size() ? params_[i] : empty_; }
-    std::int32_t integer(std::size_t i) const { return at(i).to_int(); }
-    // Cardinal parameters and 64-bit values.
-    std::int64_t int64(std::size_t i) const { return at(i).to_int64(); }
-    std::uint8_t byte(std::size_t i) const { return static_cast<std::uint8_t>(at(i).to_int()); }
-    bool boolean(std::size_t i) const { return at(i).to_bool(); }
-    float single(std::size_t i) const { return static_cast<float>(at(i).to_double()); }
-    // Board names and titles are UTF-8 in the board layer's log lines.
-    std::string name(std::size_t i) const { return at(i).to_utf8(); }
-    // Script text in the engine's 8-bit code page: display characters, ini texts.
-    std::string ansi(std::size_t i) const {
-        const Variant& v = at(i);
-        return v.vtype() == varString ? std::string(v.ansi_view()) : utf8_to_cp1252(v.to_utf8());
-    }
-
-private:
-    std::span<Variant> params_;
-    inline static const Variant empty_;
-};
 
 // RegEncoder and RegEncoderExt: board, in1, in2, min, max, recursive, init,
 // (half or type), speed.
@@ -61,158 +39,139 @@ TEncoderSetup encoder_setup(const TArguments& a, const std::string& board, TModu
     return s;
 }
 
-// A board operation; a board name whose expansion address is no number
-// fails the script call.
-template <typename Operation>
-Variant board_call(const TBuiltinCaller& c, std::span<Variant> params, Operation operation) try {
-    return operation(c.services.boards, TArguments(params));
+// A board operation, with an empty result unless it gives one; a board name
+// whose expansion address is no number fails the script call.
+template <typename Operation> Variant board_call(const TBuiltinCaller& c, Operation operation) try {
+    if constexpr (std::is_void_v<std::invoke_result_t<Operation, TUSBGEST&>>) {
+        operation(c.services.boards);
+        return Variant();
+    } else {
+        return operation(c.services.boards);
+    }
 } catch (const TBoardNameError& e) {
     throw TfsException("EConvertError", e.what());
 }
 
-Variant write_displays(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+Variant write_displays(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(c, [&](TUSBGEST& boards) {
         boards.envio_displays(c.code, a.name(0), a.byte(1), a.ansi(2), a.ansi(3), a.byte(4),
                               a.byte(5));
-        return Variant();
     });
 }
 
-Variant write_displays_swap(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+Variant write_displays_swap(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(c, [&](TUSBGEST& boards) {
         boards.envio_displays(c.code, a.name(0), a.byte(1),
                               swap_display_text(a.ansi(2), a.ansi(3), a.byte(4)), a.ansi(3),
                               a.byte(4), a.byte(5));
-        return Variant();
     });
 }
 
-Variant set_display_intensity(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+Variant set_display_intensity(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(c, [&](TUSBGEST& boards) {
         boards.envio_intensidad_displays(c.code, a.name(0), a.byte(1), a.byte(2));
-        return Variant();
     });
 }
 
-Variant write_out(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
-        boards.envio_salida(c.code, a.name(0), a.byte(1), a.byte(2));
-        return Variant();
-    });
+Variant write_out(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(
+        c, [&](TUSBGEST& boards) { boards.envio_salida(c.code, a.name(0), a.byte(1), a.byte(2)); });
 }
 
-Variant sync(const TBuiltinCaller& c, std::span<Variant>) {
+Variant sync(const TBuiltinCaller& c, const TArguments&) {
     c.services.boards.Syncro();
     return Variant();
 }
 
-Variant enable_adc_channel(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+Variant enable_adc_channel(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(c, [&](TUSBGEST& boards) {
         boards.envio_ene_ejes_joy(c.code, a.name(0), a.byte(1), a.byte(2), a.integer(3));
-        return Variant();
     });
 }
 
-Variant read_adc(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
-        return Variant(boards.devolver_adc(a.name(0), a.integer(1)));
-    });
+Variant read_adc(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(
+        c, [&](TUSBGEST& boards) { return Variant(boards.devolver_adc(a.name(0), a.integer(1))); });
 }
 
-Variant enable_servo(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
+Variant enable_servo(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(c, [&](TUSBGEST& boards) {
         boards.envio_ene_servo(c.code, a.name(0), a.byte(1), a.byte(2), a.byte(3));
-        return Variant();
     });
 }
 
-Variant write_servo(const TBuiltinCaller& c, std::span<Variant> p) {
-    return board_call(c, p, [&](TUSBGEST& boards, const TArguments& a) {
-        boards.envio_servo(c.code, a.name(0), a.byte(1), a.byte(2));
-        return Variant();
-    });
+Variant write_servo(const TBuiltinCaller& c, const TArguments& a) {
+    return board_call(
+        c, [&](TUSBGEST& boards) { boards.envio_servo(c.code, a.name(0), a.byte(1), a.byte(2)); });
 }
 
-Variant create_timer(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant create_timer(const TBuiltinCaller& c, const TArguments& a) {
     c.services.timers.create_timer(a.int64(0), a.int64(1), c.owner);
     return Variant();
 }
 
-Variant set_timer(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant set_timer(const TBuiltinCaller& c, const TArguments& a) {
     c.services.timers.set_timer(a.int64(0), a.boolean(1));
     return Variant();
 }
 
 // An empty value for a timer that was never created.
-Variant get_timer(const TBuiltinCaller& c, std::span<Variant> p) {
-    if (const std::optional<bool> on = c.services.timers.get_timer(TArguments(p).int64(0)))
-        return Variant(*on);
+Variant get_timer(const TBuiltinCaller& c, const TArguments& a) {
+    if (const std::optional<bool> on = c.services.timers.get_timer(a.int64(0))) return Variant(*on);
     return Variant();
 }
 
-Variant reg_encoder(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant reg_encoder(const TBuiltinCaller& c, const TArguments& a) {
     const std::string board = a.name(0);
     return Variant(c.services.encoders.reg_encoder(encoder_setup(a, board, c.owner), a.boolean(7)));
 }
 
-Variant reg_encoder_ext(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant reg_encoder_ext(const TBuiltinCaller& c, const TArguments& a) {
     const std::string board = a.name(0);
     return Variant(
         c.services.encoders.reg_encoder_ext(encoder_setup(a, board, c.owner), a.integer(7)));
 }
 
-Variant get_encoder(const TBuiltinCaller& c, std::span<Variant> p) {
-    return Variant(c.services.encoders.get_encoder(TArguments(p).integer(0)));
+Variant get_encoder(const TBuiltinCaller& c, const TArguments& a) {
+    return Variant(c.services.encoders.get_encoder(a.integer(0)));
 }
 
-Variant set_enc_value(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant set_enc_value(const TBuiltinCaller& c, const TArguments& a) {
     c.services.encoders.set_enc_value(a.integer(0), a.integer(1));
     return Variant();
 }
 
-Variant write_iocp(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant write_iocp(const TBuiltinCaller& c, const TArguments& a) {
     c.services.links.write_iocp_client(a.integer(0), a.integer(1), a.integer(2));
     return Variant();
 }
 
-Variant reg_iocp_offset(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant reg_iocp_offset(const TBuiltinCaller& c, const TArguments& a) {
     c.services.links.register_iocp_offset(a.integer(0), a.integer(1));
     return Variant();
 }
 
-Variant read_iocp(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant read_iocp(const TBuiltinCaller& c, const TArguments& a) {
     return Variant(c.services.links.read_iocp_client(a.integer(0), a.integer(1)));
 }
 
-Variant write_iocp_key(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant write_iocp_key(const TBuiltinCaller& c, const TArguments& a) {
     c.services.links.write_iocp_key(a.integer(0), a.integer(1), a.integer(2));
     return Variant();
 }
 
-Variant write_iocp_server(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant write_iocp_server(const TBuiltinCaller& c, const TArguments& a) {
     c.services.links.write_iocp_server(a.integer(0), a.integer(1));
     return Variant();
 }
 
-Variant init_offset_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant init_offset_fsuipc(const TBuiltinCaller& c, const TArguments& a) {
     c.services.links.register_fsuipc_offset(a.integer(0), a.integer(1));
     return Variant();
 }
 
 // The value is written with as many bytes as asked, at most its own eight.
-Variant write_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant write_fsuipc(const TBuiltinCaller& c, const TArguments& a) {
     const std::int64_t size = a.int64(1);
     if (size >= 1 && size <= 8)
         c.services.links.write_fsuipc(a.int64(0), static_cast<int>(size), a.int64(2));
@@ -220,8 +179,7 @@ Variant write_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
 }
 
 // A signed integer of the size asked; a size the link cannot read gives 0.
-Variant read_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant read_fsuipc(const TBuiltinCaller& c, const TArguments& a) {
     const std::int64_t offset = a.int64(0);
     TLinkPort& links = c.services.links;
     switch (a.int64(1)) {
@@ -233,78 +191,70 @@ Variant read_fsuipc(const TBuiltinCaller& c, std::span<Variant> p) {
     }
 }
 
-Variant write_ifly(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant write_ifly(const TBuiltinCaller& c, const TArguments& a) {
     c.services.links.send_ifly_command(a.integer(0), a.integer(1));
     return Variant();
 }
 
-Variant reg_ifly_offset(const TBuiltinCaller& c, std::span<Variant> p) {
-    c.services.links.register_ifly_variable(TArguments(p).integer(0));
+Variant reg_ifly_offset(const TBuiltinCaller& c, const TArguments& a) {
+    c.services.links.register_ifly_variable(a.integer(0));
     return Variant();
 }
 
-Variant read_ifly(const TBuiltinCaller& c, std::span<Variant> p) {
-    return c.services.links.read_ifly(TArguments(p).integer(0));
+Variant read_ifly(const TBuiltinCaller& c, const TArguments& a) {
+    return c.services.links.read_ifly(a.integer(0));
 }
 
-Variant sendkey(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant sendkey(const TBuiltinCaller& c, const TArguments& a) {
     return Variant::from_utf8(c.services.links.send_keys(a.name(0), a.name(1)));
 }
 
-Variant debug(const TBuiltinCaller& c, std::span<Variant> p) {
-    script_debug(c.services.shell, c.code, TArguments(p).ansi(0));
+Variant debug(const TBuiltinCaller& c, const TArguments& a) {
+    script_debug(c.services.shell, c.code, a.ansi(0));
     return Variant();
 }
 
-Variant test_bit_call(const TBuiltinCaller&, std::span<Variant> p) {
-    const TArguments a(p);
+Variant test_bit_call(const TBuiltinCaller&, const TArguments& a) {
     return Variant(test_bit(a.integer(0), a.integer(1), a.integer(2)));
 }
 
-Variant set_bit_call(const TBuiltinCaller&, std::span<Variant> p) {
-    const TArguments a(p);
+Variant set_bit_call(const TBuiltinCaller&, const TArguments& a) {
     return Variant(set_bit(a.integer(0), a.integer(1), a.integer(2), a.integer(3)));
 }
 
-Variant change_bit_call(const TBuiltinCaller&, std::span<Variant> p) {
-    const TArguments a(p);
+Variant change_bit_call(const TBuiltinCaller&, const TArguments& a) {
     return Variant(change_bit(a.integer(0), a.integer(1), a.integer(2)));
 }
 
 // Declared for the scripts that call it, it does nothing: the call gives an
 // empty value.
-Variant set_board(const TBuiltinCaller&, std::span<Variant>) {
+Variant set_board(const TBuiltinCaller&, const TArguments&) {
     return Variant();
 }
 
-Variant swap_dig_call(const TBuiltinCaller&, std::span<Variant> p) {
-    const TArguments a(p);
+Variant swap_dig_call(const TBuiltinCaller&, const TArguments& a) {
     return Variant::from_ansi(swap_dig(a.ansi(0), a.integer(1), a.ansi(2)));
 }
 
-Variant read_ini_file_call(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant read_ini_file_call(const TBuiltinCaller& c, const TArguments& a) {
     const TIniCaller ini{c.services.shell, c.code, c.filename};
     if (const auto value = read_ini_file(ini, a.ansi(0), a.ansi(1), a.ansi(2)))
         return Variant::from_ansi(*value);
     return Variant(std::int32_t{0});
 }
 
-Variant write_ini_file_call(const TBuiltinCaller& c, std::span<Variant> p) {
-    const TArguments a(p);
+Variant write_ini_file_call(const TBuiltinCaller& c, const TArguments& a) {
     const TIniCaller ini{c.services.shell, c.code, c.filename};
     write_ini_file(ini, a.ansi(0), a.ansi(1), a.ansi(2), a.ansi(3));
     return Variant();
 }
 
-Variant bcd_to_int_call(const TBuiltinCaller&, std::span<Variant> p) {
-    return Variant::of_integer(varWord, bcd_to_int(TArguments(p).integer(0)));
+Variant bcd_to_int_call(const TBuiltinCaller&, const TArguments& a) {
+    return Variant::of_integer(varWord, bcd_to_int(a.integer(0)));
 }
 
-Variant int_to_bcd_call(const TBuiltinCaller&, std::span<Variant> p) {
-    return Variant(int_to_bcd(TArguments(p).integer(0)));
+Variant int_to_bcd_call(const TBuiltinCaller&, const TArguments& a) {
+    return Variant(int_to_bcd(a.integer(0)));
 }
 
 } // namespace

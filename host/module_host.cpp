@@ -103,12 +103,12 @@ void TCOMPILADORFS::Stop() {
 
 void TCOMPILADORFS::register_builtins() {
     for (const TBuiltinProcedure& p : builtin_procedures)
-        fsScript1.AddMethod(std::string(p.declaration),
-                            [this, handler = p.handler](void*, TfsClassVariable*,
-                                                        const std::string&,
-                                                        std::span<Variant> params) {
-                                return handler({services_, name_code, filename, owner_}, params);
-                            });
+        fsScript1.AddMethod(
+            std::string(p.declaration),
+            [this, handler = p.handler](void*, TfsClassVariable*, const std::string&,
+                                        std::span<Variant> params) {
+                return handler({services_, name_code, filename, owner_}, TArguments(params));
+            });
 }
 
 void TCOMPILADORFS::register_requests() {
