@@ -16,7 +16,8 @@ template <class... Ts> struct TOverloaded : Ts... { using Ts::operator()...; };
 
 // The attribute's field, when the element has the attribute.
 void read_attribute(const pugi::xml_node& e, const TRequestAttribute& attribute, Treqhard& r) {
-    const pugi::xml_attribute a = e.attribute(std::string(attribute.name).c_str());
+    // The schema's names are string literals, so their data ends in a NUL.
+    const pugi::xml_attribute a = e.attribute(attribute.name.data());
     if (!a) return;
     std::visit(TOverloaded{
                    [&](std::uint8_t Treqhard::*f) { r.*f = byte_value(a); },
