@@ -44,8 +44,8 @@ inline constexpr std::array<TRequestAttribute, 4> request_numbers{{
 }};
 
 // The extra configuration of each type, in the order a request line writes
-// them. Written for the request's own type; read whenever present, so that a
-// request whose type was changed by hand keeps the values it had.
+// them. Written for the request's own type; read whenever present, whatever
+// the type.
 inline constexpr std::array<TRequestAttribute, 16> request_extra_values{{
     {"enc_min", &Treqhard::enc_min, request_types({req_encoder})},
     {"enc_max", &Treqhard::enc_max, request_types({req_encoder})},
