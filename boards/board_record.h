@@ -4,6 +4,7 @@
 // empty, so the first command after a device change sends zeroed images.
 
 #include "boards/board_kinds.h"
+#include "boards/report_layout.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,7 @@ struct TTaluxExp {
     std::uint8_t activo_servo_b1 = 0;
     std::uint8_t activo_servo_b2 = 0;
     std::string entradas; // '0'/'1' per input; empty until the first input report
-    std::array<std::int32_t, 16> adcs_servos{};
+    std::array<std::int32_t, expansion_adcs> adcs_servos{};
     TReportBuffer escritura_dis{};
     bool enviado_intensidad = false;
 };
@@ -43,17 +44,17 @@ struct ThidComponent {
     TReportBuffer escritura64{};
     std::uint8_t activo_servo = 0;
     std::uint8_t activo_adc_main = 0;
-    std::array<std::int32_t, 6> main_ejes_round{}; // axes 1..5
+    std::array<std::int32_t, main_axes + 1> main_ejes_round{}; // axes 1..5
     std::array<TTaluxExp, expansion_count + 1> talux_exp{};
     bool leido_conf = false;
     std::string version;
     TTreeNode* padre = nullptr;
     TTreeNode* nodo = nullptr;
     bool esjoy = false;
-    std::array<std::int32_t, 9> joy_ejes{}; // axes 1..8
+    std::array<std::int32_t, board_axes + 1> joy_ejes{}; // axes 1..8
     std::string joy_botones;
     std::uint8_t joy_ene_ejes = 0;
-    std::array<std::int32_t, 9> joy_ejes_round{}; // axes 1..8
+    std::array<std::int32_t, board_axes + 1> joy_ejes_round{}; // axes 1..8
     std::uint8_t dc_motor1_speed = 0;
     std::uint8_t dc_motor1_dir = 0;
     std::uint8_t dc_motor1_bra = 0;
@@ -72,7 +73,7 @@ struct ThidComponent {
     // version costs a byte comparison), and whether the record is still in
     // the board list (a device change can replace the list while a script
     // event raised by this record's report is still running).
-    std::array<std::uint8_t, 9> posicion_servo{};
+    std::array<std::uint8_t, board_axes + 1> posicion_servo{};
     std::array<std::string, expansion_count + 1> nombres;
     TReportData input_bytes{};
     std::array<int, 2> version_bytes{-1, -1};

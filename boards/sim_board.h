@@ -109,14 +109,16 @@ private:
     const void* sender_owner_ = nullptr;
     bool powered_ = true;
     int power_cycles_ = 0;
-    TReportData input_bytes_{}; // at the data bytes the input report carries them
-    std::array<int, 9> axes_{}; // axes 1..8 (DC motor: feedback 1 and 2)
-    std::array<std::array<int, 17>, 5> expansion_adcs_{}; // addresses 20..24, ADCs 1..16
+    TReportData input_bytes_{};              // at the data bytes the input report carries them
+    std::array<int, board_axes + 1> axes_{}; // axes 1..8 (DC motor: feedback 1 and 2)
+    // Addresses 20..24, ADCs 1..16.
+    std::array<std::array<int, expansion_adcs + 1>, last_servo_adc - first_servo_adc + 1>
+        expansion_adcs_{};
     TReportBuffer outputs_{};
-    std::array<TReportBuffer, 5> displays_{}; // addresses 15..19
+    std::array<TReportBuffer, last_display - first_display + 1> displays_{}; // addresses 15..19
     int adc_enable_ = 0;
     int servo_enable_ = 0;
-    std::array<int, 9> servo_positions_{};
+    std::array<int, board_axes + 1> servo_positions_{};
     TMotor motor_;
 };
 
