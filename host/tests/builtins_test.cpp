@@ -74,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"ReadIocp(1, 100)", "0"}));
 
 // Every row of the built-in table reaches the script under the name the
-// scripts call it by, in the registration order.
-TEST_F(Builtins, AllThirtyEightAreRegisteredUnderTheirNamesInOrder) {
+// scripts call it by (the engine keeps its names sorted, not in the order
+// they were registered).
+TEST_F(Builtins, AllThirtyEightAreRegisteredUnderTheirNames) {
     const std::string names =
         "debug WriteIocp RegIOCPOffset ReadIocp WriteIocpKey InitOffsetFSUIPC WriteFSUIPC "
         "ReadFSUIPC CreateTimer SetTimer GetTimer RegEncoder RegEncoderExt GetEncoder SetEncValue "
@@ -83,8 +84,7 @@ TEST_F(Builtins, AllThirtyEightAreRegisteredUnderTheirNamesInOrder) {
         "SetBoard Sync WriteIFLY RegIFLYOffset ReadIFLY EnableADCChannel WriteIocpServer SwapDig "
         "ReadIniFile WriteIniFile sendkey ReadAdc EnableServo WriteServo BCDToInt IntToBCD";
     std::istringstream words(names);
-    const Lines expected{std::istream_iterator<std::string>(words),
-                         std::istream_iterator<std::string>()};
+    Lines expected{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
     ASSERT_EQ(expected.size(), 38u);
     run("");
     const TfsScript& script = host(0).fsScript1;
@@ -94,6 +94,8 @@ TEST_F(Builtins, AllThirtyEightAreRegisteredUnderTheirNamesInOrder) {
         if (item && std::find(expected.begin(), expected.end(), item->Name()) != expected.end())
             registered.push_back(item->Name());
     }
+    std::sort(registered.begin(), registered.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(registered, expected);
 }
 
