@@ -109,7 +109,7 @@ std::string from_base64_layer(std::string_view t) {
     const auto decoded =
         QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) throw TPayloadError(TPayloadLayer::base64, "the text is not Base64");
-    return decoded->toStdString();
+    return decoded.decoded.toStdString();
 }
 
 std::string decrypt_layer(std::string_view a, std::string_view key_text) {

@@ -57,7 +57,7 @@ void TForm1::build_menus() {
     Run1->setShortcut(Qt::Key_F9);
     file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("Close"), this, &QWidget::close);
-    close->setShortcut(QKeySequence::Quit);
+    close->setShortcut(Qt::CTRL | Qt::Key_Q);
 }
 
 void TForm1::build_log_area() {
@@ -103,10 +103,12 @@ void TForm1::build_tray() {
 void TForm1::FormCreate(std::string_view project_text) {
     const std::string title = session_.load_embedded(project_text, executable_);
     setWindowTitle(caption + " - Project NAME= " + from_utf8(title));
-    Tray->show();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        Tray->show();
+        Tray->showMessage(QStringLiteral("VELTRAN7 Project Player"),
+                          QStringLiteral("VELTRAN7 is runing in RUNTIME mode."), windowIcon());
+    }
     HideWindows1Click();
-    Tray->showMessage(QStringLiteral("VELTRAN7 Project Player"),
-                      QStringLiteral("VELTRAN7 is runing in RUNTIME mode."), windowIcon());
     session_.wait_for_boards();
     session_.run();
     set_running(true);
@@ -138,7 +140,7 @@ void TForm1::ShowWindows1Click() {
 
 // Without a notification area the window stays reachable on the task bar.
 void TForm1::HideWindows1Click() {
-    if (Tray->isSystemTrayAvailable())
+    if (QSystemTrayIcon::isSystemTrayAvailable())
         hide();
     else
         showMinimized();

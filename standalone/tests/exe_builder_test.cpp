@@ -18,7 +18,7 @@ TEST(ExeTarget, OnlyTheLastExtensionIsRemoved) {
     EXPECT_THROW(exe_target_for("/p/.pscp"), TFileError);
 }
 
-TEST(ExeBuilder, TheSuccessMessageNamesTheTarget) {
+TEST(ExeTarget, TheSuccessMessageNamesIt) {
     EXPECT_EQ(exe_generated_text("/p/a"), "EXE file Generated, Finish Successfully. File: /p/a");
 }
 

@@ -41,15 +41,13 @@ QStringList texts_of(const QMenu& menu) {
 
 class PlayerWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        application();
-        form.FormCreate(demo_text());
-    }
+    void SetUp() override { form.FormCreate(demo_text()); }
     QString memo() const { return form.Memo1->toPlainText(); }
     bool memo_shows(const char* text) const {
         return wait_until([&] { return memo().contains(text); });
     }
 
+    QApplication& app = application(); // before any widget
     std::unique_ptr<TRunSession> session = demo_session();
     TForm1 form{*session, demo_player};
 };
