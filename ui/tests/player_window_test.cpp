@@ -115,8 +115,10 @@ TEST_F(PlayerWindow, CopyLinesPutsThePlainLinesOnTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
+// Closed from the tray menu while the window is hidden.
 TEST_F(PlayerWindow, ClosingStopsTheProjectFirst) {
     ASSERT_TRUE(memo_shows("PANEL started"));
+    form.hide();
     form.close();
     EXPECT_FALSE(session->running());
     EXPECT_TRUE(memo().contains("CODE=\"PANEL\", Stop"));
