@@ -2,7 +2,6 @@
 // One zlib stream (RFC 1950) at compression level 9, and its bounded inflation.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
