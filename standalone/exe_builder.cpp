@@ -52,6 +52,11 @@ std::string exe_target_for(const std::string& project_file) {
 }
 
 std::string project_payload_text(const std::string& project_file) {
+    // The player reads no project larger than this.
+    std::error_code ec;
+    if (fs::file_size(project_file, ec) > max_document_size && !ec)
+        throw TFileError("Cannot read file \"" + project_file +
+                         "\": " + std::make_error_code(std::errc::file_too_large).message());
     try {
         return LoadScriptFile(project_file);
     } catch (const TfsError& e) {

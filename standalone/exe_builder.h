@@ -14,7 +14,8 @@ inline constexpr const char* runtime_player_name = "VELTRAN_7_RUNTIME";
 std::string exe_target_for(const std::string& project_file);
 
 // The saved project file's text as the payload holds it: Windows-1252, every
-// line ended by CR LF.
+// line ended by CR LF. Raises TFileError when the file cannot be read or is
+// larger than a project can be.
 std::string project_payload_text(const std::string& project_file);
 
 // Writes `target` from `player_file` and the saved project, keeping the

@@ -84,5 +84,11 @@ TEST_F(ExeBuilder, AFailedBuildLeavesTheTargetAsItWas) {
     }
 }
 
+TEST_F(ExeBuilder, AProjectLargerThanAnyProjectIsNotBuilt) {
+    fs::resize_file(project, max_document_size + 1);
+    EXPECT_THROW(build_exe(project, player, path("cockpit")), TFileError);
+    EXPECT_FALSE(fs::exists(path("cockpit")));
+}
+
 } // namespace
 } // namespace veltran::testing
