@@ -9,6 +9,7 @@ namespace veltran::cli {
 
 int run_version(const TArgs& args);
 int run_boards(const TArgs& args);
+int run_exe(const TArgs& args);
 int run_project(const TArgs& args);
 int run_script(const TArgs& args);
 
@@ -21,6 +22,7 @@ const TCommandGroup groups[] = {
      "veltran boards list [--sim-boards FILE]\n"
      "veltran boards sim FILE [--for SECONDS] [--sim-trace]",
      run_boards},
+    {"exe", "veltran exe build PROJECT [OUT] [--player FILE]\nveltran exe unpack FILE", run_exe},
     {"project",
      "veltran project show FILE\nveltran project resave FILE OUT\n"
      "veltran project run FILE [--for SECONDS] [--sim-boards FILE] [--sim-trace]",

@@ -1,22 +1,40 @@
-// VELTRAN_7_RUNTIME, the standalone player.
-#include "boards/board_options.h"
-#include "shell/tree_model.h"
-#include "ui/main_window.h"
+// VELTRAN_7_RUNTIME, the standalone player: runs the project embedded in its
+// own file, in its window or, with --headless or without a display, with the
+// log on standard output.
+#include "standalone/payload_codec.h"
+#include "standalone/player_start.h"
+#include "ui/player_window.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+int refuse(const std::string& message) {
+    QMessageBox::critical(nullptr, QStringLiteral("VELTRAN_7_RUNTIME"),
+                          QString::fromStdString(message));
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    veltran::TShell shell(veltran::TProgramKind::player);
-    shell.read_version();
-    shell.app_folder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    shell.init_globals();
     std::vector<std::string> args(argv + 1, argv + argc);
-    veltran::THardwareTree hardware_tree; // until the main window shows it
-    const auto boards =
-        veltran::start_board_manager(shell, args, hardware_tree, "VELTRAN_7_RUNTIME");
-    if (!boards) return 2;
-    veltran::TMainWindow window(shell, "VELTRAN_7_RUNTIME");
-    window.show();
+    if (veltran::take_headless(args)) {
+        QCoreApplication app(argc, argv);
+        veltran::TPlayerStart start = veltran::start_player(args);
+        return veltran::play_headless(app, start);
+    }
+    QApplication app(argc, argv);
+    // The window hides in the notification area; only Close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    veltran::TPlayerStart start = veltran::start_player(args);
+    if (!start.session) return refuse(start.message);
+    veltran::TForm1 form(*start.session, start.executable);
+    try {
+        form.FormCreate(start.project_text);
+    } catch (const veltran::TPayloadError& e) {
+        return refuse(e.what());
+    }
     return app.exec();
 }

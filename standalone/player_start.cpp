@@ -1,0 +1,67 @@
+#include "standalone/player_start.h"
+
+#include "boards/board_options.h"
+#include "standalone/embedded_project.h"
+#include "standalone/headless_run.h"
+#include "standalone/payload_codec.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace veltran {
+
+bool take_headless(std::vector<std::string>& args) {
+    const auto flag = std::find(args.begin(), args.end(), "--headless");
+    const bool given = flag != args.end();
+    if (given) args.erase(flag);
+    const bool display = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+                         !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return given || !display;
+}
+
+TPlayerStart start_player(std::vector<std::string>& args) {
+    TPlayerStart start;
+    start.executable = own_executable_path();
+    try {
+        start.project_text = read_embedded_project(start.executable);
+    } catch (const std::runtime_error& e) { // TPayloadError, TFileError
+        start.message = e.what();
+        return start;
+    }
+    if (start.project_text.empty()) {
+        start.message = no_project_text;
+        return start;
+    }
+    TBoardBackEnd back_end = open_board_controller(args);
+    if (!back_end.controller) {
+        start.message = back_end.error;
+        return start;
+    }
+    start.session = std::make_unique<TRunSession>(std::move(back_end.controller));
+    TShell& shell = start.session->model.shell;
+    shell.read_version();
+    shell.app_folder = std::filesystem::path(start.executable).parent_path().string() + "/";
+    shell.init_globals();
+    return start;
+}
+
+int play_headless(QCoreApplication& app, TPlayerStart& start) {
+    if (start.session) {
+        TPrintedLog log;
+        start.session->model.shell.set_view(&log);
+        try {
+            start.session->load_embedded(start.project_text, start.executable);
+            return run_headless(app, *start.session, -1);
+        } catch (const TPayloadError& e) {
+            start.message = e.what();
+        }
+    }
+    std::fprintf(stderr, "%s\n", start.message.c_str());
+    return 1;
+}
+
+} // namespace veltran
