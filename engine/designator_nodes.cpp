@@ -218,12 +218,16 @@ TfsCustomHelper* accessor_of(const TfsDesignatorItem& item) {
     return dynamic_cast<TfsCustomHelper*>(item.ref);
 }
 
+bool is_element(const TfsDesignatorItem& item) {
+    return dynamic_cast<TfsArrayHelper*>(item.ref) || dynamic_cast<TfsStringHelper*>(item.ref);
+}
+
 } // namespace
 
 TfsChainNode::TfsChainNode(std::vector<TfsDesignatorItem> items, TfsSlotStack& stack)
     : items_(std::move(items)), stack_(stack) {
     const std::size_t n = items_.size();
-    nested_accessors_ = n >= 2 && accessor_of(items_[n - 1]) && accessor_of(items_[n - 2]);
+    nested_accessors_ = n >= 2 && is_element(items_[n - 1]) && accessor_of(items_[n - 2]);
 }
 
 bool TfsChainNode::writable() const {

@@ -179,9 +179,10 @@ private:
 
     std::vector<TfsDesignatorItem> items_;
     bool need_result_ = true;
-    // The last item is an accessor after an accessor (a character of an
-    // array element, an element of an element): a write must go back up
-    // through both, while the shared accessors may have served others since.
+    // The last item is an element (of an array or a string) after an
+    // accessor (a character of an array element, an element of an element):
+    // a write must go back up through both, while the shared accessors may
+    // have served others since.
     bool nested_accessors_ = false;
     TfsSlotStack& stack_;
 };

@@ -2,15 +2,16 @@
 
 #include "engine/codepage.h"
 #include "engine/script_exception.h"
+#include "engine/variant.h"
 
 #include <algorithm>
 
 namespace veltran {
 namespace {
 
-// The longest string a Variant holds; a longer SetLength fails at once rather
+// The longest string a Variant holds; a longer result fails at once rather
 // than after building the text.
-constexpr std::int64_t max_text_length = std::int64_t{1} << 28;
+constexpr auto max_text_length = static_cast<std::int64_t>(max_string_length);
 
 bool is_surrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
@@ -157,6 +158,9 @@ std::u16string replace_text(std::u16string_view s, std::u16string_view pattern,
     std::size_t from = 0;
     for (std::size_t at = haystack.find(needle); at != std::u16string_view::npos;
          at = haystack.find(needle, from)) {
+        if (static_cast<std::int64_t>(out.size() + (at - from) + replacement.size()) >
+            max_text_length)
+            raise_out_of_memory();
         out.append(s.substr(from, at - from)).append(replacement);
         from = at + needle.size();
         if (!(flags & rfReplaceAll)) break;

@@ -180,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"StringReplace('aa', 'a', 'aa', rfReplaceAll) + ' ' + StringReplace('ab', '', "
                  "'x', rfReplaceAll)",
                  "aaaa ab"},
+        ShowCase{"StringReplace(StringOfChar('a', 9000), 'a', StringOfChar('b', 9000), "
+                 "rfReplaceAll)",
+                 "error EOutOfMemory: Out of memory"},
         ShowCase{"IntToStr(rfReplaceAll) + IntToStr(rfIgnoreCase)", "12"}));
 
 INSTANTIATE_TEST_SUITE_P(
