@@ -330,6 +330,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "procedure Outer; const L = 3; procedure Inner(x: Integer = L); begin Log(x) "
                     "end; begin Inner end; begin Outer end.",
                     "3"},
+        ProgramCase{"reach_a_call_written_before_the_procedure",
+                    "const D = 4; procedure A; begin B end; procedure B(x: Integer = D); "
+                    "begin Log(x) end; begin A end.",
+                    "4"},
+        ProgramCase{"leave_constants_computed_by_calls_alone",
+                    "function F(n: Integer): Integer; begin Result := n * 2 end; const C = F(21); "
+                    "procedure P(x: Integer = C); begin Log(x) end; begin P end.",
+                    "42"},
         ProgramCase{"cannot_name_a_constant_declared_after",
                     "procedure P(x: Integer = D); begin end; const D = 5; begin end.",
                     "error: Undeclared identifier: 'D' at 1:27"},
