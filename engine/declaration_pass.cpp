@@ -26,6 +26,7 @@ void TfsILCompiler::at(const TfsXMLItem& e) {
 
 bool TfsILCompiler::ParseILScript(const TfsXMLItem& root) {
     with_list_.clear();
+    pending_defaults_.clear();
     unit_name_.clear();
     error_pos_.clear();
     script_.set_error(script_.ErrorMsg(), script_.ErrorPos(), "");
@@ -123,6 +124,11 @@ void TfsILCompiler::declare_parameters(const TfsXMLItem& e, TfsCustomVariable& p
             std::unique_ptr<TfsParamItem> param(static_cast<TfsParamItem*>(
                 create_variable(group, name, scope, true, by_ref).release()));
             param->DefValue = param->GetValue();
+            // The default is read where the procedure stands, when its body is
+            // compiled or a call leaves it out, whichever comes first: it sees
+            // the constants declared before the procedure.
+            if (param->IsOptional)
+                pending_defaults_[&proc].push_back({param.get(), il_child(group, "init"), &scope});
             scope.AddReference(name, proc.AddParam(std::move(param)));
         }
         by_ref = false;
@@ -135,7 +141,23 @@ void TfsILCompiler::compile_procedure_body(const TfsXMLItem& e, TfsScript& scope
     const std::string name = name_leaf ? il_text(*name_leaf) : std::string();
     auto* proc = dynamic_cast<TfsProcVariable*>(scope.FindLocal(name));
     if (!proc) raise_error("Undeclared identifier: " + quoted(name));
+    resolve_defaults(*proc);
     block(e, proc->Program());
+}
+
+void TfsILCompiler::resolve_defaults(const TfsCustomVariable& proc) {
+    const auto found = pending_defaults_.find(&proc);
+    if (found == pending_defaults_.end()) return;
+    const std::vector<TPendingDefault> pending = std::move(found->second);
+    pending_defaults_.erase(found);
+    const std::string outer_pos = error_pos_;
+    for (const TPendingDefault& d : pending) {
+        TfsExpression def = expression(d.init->Items(0), *d.scope);
+        check_compatible(d.param->type_rec(), def.type);
+        d.param->SetValue(def.node->eval());
+        d.param->DefValue = d.param->GetValue();
+    }
+    error_pos_ = outer_pos;
 }
 
 // ---- variables and constants ----------------------------------------------------
@@ -224,12 +246,7 @@ std::unique_ptr<TfsCustomVariable> TfsILCompiler::create_variable(const TfsXMLIt
         helper = &static_cast<TfsArrayHelper&>(scope.Add("", std::move(accessor)));
     }
     const TfsXMLItem* init = il_child(group, "init");
-    const bool has_default = parameter && init && init->Count();
-    if (has_default) {
-        TfsExpression def = expression(init->Items(0), scope);
-        check_compatible(type, def.type);
-        value = def.node->eval();
-    }
+    const bool has_default = parameter && init && init->Count(); // see declare_parameters
 
     std::unique_ptr<TfsCustomVariable> item;
     if (parameter)

@@ -183,6 +183,7 @@ void TfsILCompiler::check_arguments(TfsDesignatorStep& step) {
     const int given = static_cast<int>(step.args.size());
     if (given < ref.GetNumberOfRequiredParams()) raise_error("Not enough actual parameters");
     if (given > ref.Count()) raise_error("Too many actual parameters");
+    if (given < ref.Count()) resolve_defaults(ref);
     for (int i = given; i < ref.Count(); ++i) {
         step.args.push_back(constant_expression(ref.GetParam(i).DefValue));
         step.arg_source.push_back("");

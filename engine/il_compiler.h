@@ -10,6 +10,7 @@
 #include "engine/node.h"
 #include "engine/var_type.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ class TfsXMLItem;
 class TfsScript;
 class TfsStatement;
 class TfsCustomVariable;
+class TfsParamItem;
 class TfsVariable;
 class TfsSetExpression;
 struct TfsDesignatorStep;
@@ -80,6 +82,7 @@ private:
     void declare_procedure(const TfsXMLItem& e, TfsScript& scope);
     void declare_parameters(const TfsXMLItem& e, TfsCustomVariable& proc, TfsScript& scope);
     void compile_procedure_body(const TfsXMLItem& e, TfsScript& scope);
+    void resolve_defaults(const TfsCustomVariable& proc);
     void declare_variables(const TfsXMLItem& e, TfsScript& scope);
     void declare_constant(const TfsXMLItem& e, TfsScript& scope);
     void include_unit(const TfsXMLItem& e, TfsScript& scope);
@@ -153,6 +156,14 @@ private:
     std::string error_pos_;
     std::string unit_name_;
     std::vector<TWithEntry> with_list_;
+    // A parameter whose default is not evaluated yet: its `init` element and
+    // the scope the default is read in.
+    struct TPendingDefault {
+        TfsParamItem* param;
+        const TfsXMLItem* init;
+        TfsScript* scope;
+    };
+    std::map<const TfsCustomVariable*, std::vector<TPendingDefault>> pending_defaults_;
     // Expressions nest through designators, arguments and parentheses.
     static constexpr int max_nesting = 2000;
     int nesting_ = 0;
