@@ -10,8 +10,6 @@ namespace {
 
 constexpr int card_image_stopped = 6;
 
-enum TCardItem { item_status, item_ip, item_port, item_alias, item_interval, item_auto };
-
 const char* yes_no(std::int32_t flag) {
     return flag ? "YES" : "NO";
 }
@@ -31,6 +29,13 @@ std::string attribute(std::string_view name, std::int32_t value) {
 TCardList make_connection_card_list() {
     return TCardList({"Status:", "IP:", "Port:", "Alias:", "FSUIPC Interval", "Autoconnect"},
                      {"Loading...."});
+}
+
+int connection_slot(std::string_view caption) {
+    if (caption.empty() || caption[0] < '0' || caption[0] > '9') return -1;
+    if (caption[0] == '1' && caption.size() > 1 && (caption[1] == '0' || caption[1] == '1'))
+        return 10 + (caption[1] - '0');
+    return caption[0] - '0';
 }
 
 TConnectionTable::TConnectionTable(TShell& shell, THardwareTree& tree, TCardList& cards)
@@ -162,6 +167,28 @@ void TConnectionTable::Clear() {
     cards_.clear();
     for (Tconexfs& s : array_conexiones_)
         s.card = nullptr;
+}
+
+void TConnectionTable::borrar_conn(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(array_conexiones_.size())) return;
+    Tconexfs& s = array_conexiones_[slot];
+    if (s.card) cards_.remove(s.card);
+    if (s.nodo) tree_.delete_node(s.nodo);
+    s.card = nullptr;
+    s.nodo = nullptr;
+    s.tipo = conn_empty;
+    shell_.modified = true;
+}
+
+void TConnectionTable::delete_all() {
+    total_fsuipc_ = total_ifly_ = total_iocp_server_ = total_iocp_ = 0;
+    Clear();
+    if (communications_) communications_->delete_children();
+    for (Tconexfs& s : array_conexiones_) {
+        s.tipo = conn_empty;
+        s.nodo = nullptr;
+    }
+    shell_.modified = true;
 }
 
 void TConnectionTable::cerrar_proyecto() {

@@ -4,7 +4,7 @@
 // given time is up; then stops it cleanly.
 #include "apps/cli/cli_command.h"
 #include "boards/board_options.h"
-#include "host/host_model.h"
+#include "links/linked_model.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -90,7 +90,8 @@ int project_run(TArgs args) {
     }
     if (rest.size() != 1 || rest[0].starts_with("--")) return usage_error("project");
 
-    THostModel model(std::move(back_end.controller), TProgramKind::player);
+    TLinkedModel linked(std::move(back_end.controller), TProgramKind::player);
+    THostModel& model = linked.host;
     // No message pump in the log calls: the programs' log lets other events
     // run before it writes, which would print the lines out of their order.
     TPrintedLog log;
@@ -98,12 +99,12 @@ int project_run(TArgs args) {
     if (!load_project(model.shell, model.project, rest[0])) return 1;
     wait_for_boards(model.boards);
 
-    model.runner.Run();
+    linked.run();
     const bool started = every_module_runs(model.modules);
     QTimer poll;
     schedule_end(app, poll, milliseconds);
     app.exec();
-    model.runner.Stop();
+    linked.stop();
     return started ? 0 : 1;
 }
 
