@@ -114,7 +114,8 @@ void TIOCPCLIENT::close() {
         cc_->disconnectFromHost();
     }
     if (alive.expired()) return;
-    cc_->abort();
+    // A connection still sending its last lines closes once they are out.
+    if (cc_->state() != QAbstractSocket::ClosingState) cc_->abort();
     if (OnStatus) OnStatus(datos_conexion.id, link_status::stopped);
 }
 

@@ -1,16 +1,16 @@
-// veltran project run FILE [--for SECONDS] [--sim-boards FILE] [--sim-trace]:
-// loads a project and runs it headless on the event loop, as the player runs
-// it, printing the log lines as they come, until SIGINT or SIGTERM or the
-// given time is up; then stops it cleanly.
+// veltran project run FILE [--for SECONDS] [--listen ADDRESS] [--sim-boards FILE]
+// [--sim-trace]: loads a project and runs it headless on the event loop, as
+// the player runs it, printing the log lines as they come, until SIGINT or
+// SIGTERM or the given time is up; then stops it cleanly. The project's IOCP
+// server listens on ADDRESS (all interfaces unless given).
 #include "apps/cli/cli_command.h"
+#include "apps/cli/cli_loop.h"
 #include "boards/board_options.h"
 #include "links/linked_model.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,13 +21,6 @@ bool load_project(TShell& shell, TPROYECTOS& project, const std::string& file);
 namespace {
 
 constexpr int listing_wait_ms = 1000;
-constexpr int signal_poll_ms = 50;
-
-volatile std::sig_atomic_t stop_requested = 0;
-
-extern "C" void request_stop(int) {
-    stop_requested = 1;
-}
 
 class TPrintedLog : public TLogView {
 public:
@@ -56,33 +49,23 @@ bool every_module_runs(TCOMPILADORES& modules) {
     return true;
 }
 
-// Quits the loop once a signal asked for it or the run's time is up.
-void schedule_end(QCoreApplication& app, QTimer& poll, int milliseconds) {
-    std::signal(SIGINT, request_stop);
-    std::signal(SIGTERM, request_stop);
-    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
-        if (stop_requested) app.quit();
-    });
-    poll.start(signal_poll_ms);
-    if (milliseconds >= 0) QTimer::singleShot(milliseconds, &app, [&app] { app.quit(); });
-}
-
 } // namespace
 
 int project_run(TArgs args) {
     int milliseconds = -1; // until a signal
+    std::string listen_address;
     TArgs rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--for")
+        if (args[i] == "--listen" && i + 1 < args.size())
+            listen_address = args[++i];
+        else if (args[i] != "--for")
             rest.push_back(args[i]);
         else if (i + 1 == args.size() || !read_seconds(args[++i], milliseconds))
             return usage_error("project");
     }
     // The application object comes first: the board controllers start timers.
-    static int argc = 1;
-    static char name[] = "veltran";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    cli_application();
+    const TDeferredDeletes deferred_deletes;
     TBoardBackEnd back_end = open_board_controller(rest);
     if (!back_end.controller) {
         std::fprintf(stderr, "veltran project run: %s\n", back_end.error.c_str());
@@ -92,6 +75,7 @@ int project_run(TArgs args) {
 
     TLinkedModel linked(std::move(back_end.controller), TProgramKind::player);
     THostModel& model = linked.host;
+    if (!listen_address.empty()) linked.conexiones.server_address = listen_address;
     // No message pump in the log calls: the programs' log lets other events
     // run before it writes, which would print the lines out of their order.
     TPrintedLog log;
@@ -101,9 +85,7 @@ int project_run(TArgs args) {
 
     linked.run();
     const bool started = every_module_runs(model.modules);
-    QTimer poll;
-    schedule_end(app, poll, milliseconds);
-    app.exec();
+    run_event_loop(milliseconds);
     linked.stop();
     return started ? 0 : 1;
 }
