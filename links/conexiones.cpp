@@ -95,7 +95,7 @@ void TCONEXIONES::conn_onstatus(std::int32_t id, std::int32_t status) {
         if (row.status != status) continue;
         slot(id).estado = status;
         show(id, row.image, row.text);
-        if (row.starts_retry) timer1_.start();
+        if (row.starts_retry) start_retry();
     }
     shell().add_log(log_connections, connection_status_line(id, status_text(id)));
 }
@@ -164,7 +164,7 @@ void TCONEXIONES::open_fsuipc() {
     const std::int32_t result = conector_fsuipc_->conectardllfsuipc();
     if (slot(fsuipc_slot).estado != 0) {
         show(fsuipc_slot, card_image::error, "Error:" + std::string(fsuipc_error_text(result)));
-        timer1_.start();
+        start_retry();
     } else {
         show(fsuipc_slot, card_image::connected, "Connected");
     }
@@ -234,7 +234,7 @@ void TCONEXIONES::open_ifly() {
     conector_ifly_->OnStatus = status_handler();
     conector_ifly_->conectarifly();
     if (slot(ifly_slot).estado != 0)
-        timer1_.start();
+        start_retry();
     else
         show(ifly_slot, card_image::connected, "Connected");
 }
@@ -320,6 +320,11 @@ void TCONEXIONES::borrar_conn(std::string_view conn) {
 }
 
 // ---- retry
+
+void TCONEXIONES::start_retry() {
+    // A timer already running keeps its time: one retry serves every failed link.
+    if (!timer1_.isActive()) timer1_.start();
+}
 
 void TCONEXIONES::retry_tick() {
     timer1_.stop();

@@ -6,6 +6,7 @@
 
 #include "host/host_model.h"
 #include "links/absent_links.h"
+#include "links/connection_dialog.h"
 #include "links/iocp_client.h"
 #include "links/iocp_server.h"
 
@@ -58,6 +59,19 @@ public:
     void menu_conectar(std::string_view conn);
     void menu_desconectar(std::string_view conn);
     void borrar_conn(std::string_view conn);
+
+    // ---- the new/edit connection dialog (the editor only; the player's
+    // manager does nothing here)
+    TShowConnectionDialog show_dialog;
+    void new_fsuipc();
+    void new_iocp();
+    void new_ifly();
+    void new_iocp_server();
+    void menu_editar(std::string_view conn);
+    // The dialog's CREATE or SAVE button; true when the dialog may close.
+    bool dialog_button(const TConnectionDialog& dialog);
+    bool add_connexion(const TConnectionDialog& dialog);
+    bool save_connexion(const TConnectionDialog& dialog);
 
     // ---- status of the links and the retry
     void conn_onstatus(std::int32_t id, std::int32_t status);
@@ -122,6 +136,9 @@ private:
     void open_ifly();
     void listen_server();
     void discard_links();
+    void start_retry();
+    bool editing();
+    void show_new(TConnectionDialog dialog);
 
     TCOMPILADORES* modules_ = nullptr;
     QTimer timer1_;

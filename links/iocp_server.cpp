@@ -3,6 +3,7 @@
 #include "links/uiocppnp.h"
 #include "shell/connection_table.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -54,6 +55,8 @@ TIOCPSERVER::~TIOCPSERVER() {
     for (const auto& client : clients_)
         QObject::disconnect(client->socket, nullptr, io_, nullptr);
     if (listener_) listener_->close();
+    // A client's queued drop must not reach a server that is gone.
+    QCoreApplication::removePostedEvents(io_, QEvent::MetaCall);
     // This may run inside one of the sockets' own signals.
     io_->deleteLater();
 }

@@ -64,6 +64,9 @@ public:
     Tconexfs& slot(int index) { return array_conexiones_[index]; }
     TTreeNode* communications() const { return communications_; }
     int total_iocp() const { return total_iocp_; }
+    int total_fsuipc() const { return total_fsuipc_; }
+    int total_ifly() const { return total_ifly_; }
+    int total_iocp_server() const { return total_iocp_server_; }
 
     // Reads the Connections element of a project below its project node.
     void cargar_proyecto(const pugi::xml_node& project, TTreeNode* project_node);

@@ -90,6 +90,13 @@ TEST_F(IocpServer, TheSameValueTwiceSendsItOnceThenALineWithoutPairs) {
     EXPECT_EQ(TIOCPSERVER::server_value(120), 77);
 }
 
+TEST_F(IocpServer, ScriptWritesOutsideTheTableAreIgnored) {
+    TRawSocket c = subscriber(":170:");
+    server.send_var(10000, 1);
+    server.send_var(-1, 1);
+    EXPECT_EQ(c.received_for(50), "");
+}
+
 TEST_F(IocpServer, AClientWriteWithoutClosingColonCommitsOnTheCarriageReturn) {
     TRawSocket writer = subscriber(":"), other = subscriber(":130:");
     writer.send("Arn.Resp:130=3\r\n");
