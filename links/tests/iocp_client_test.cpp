@@ -132,6 +132,15 @@ TEST_F(IocpClient, EndFromTheServerDropsTheConnectionWithoutAMessage) {
     EXPECT_EQ(recorder.statuses, Strings{"3:0"}); // no status for a closed connection
 }
 
+TEST_F(IocpClient, AServerThatClosesIsReportedOnceAndGivesNoStatus) {
+    connect_client();
+    peer.close();
+    EXPECT_TRUE(wait_until([&] { return recorder.events.back() == "closed 3"; }));
+    run_events_for(50);
+    EXPECT_EQ(recorder.events, (Strings{"connect 3", "closed 3"}));
+    EXPECT_EQ(recorder.statuses, Strings{"3:0"});
+}
+
 TEST_F(IocpClient, AnOverlongLineClosesTheConnection) {
     connect_client();
     peer.send(std::string(70000, '1'));
