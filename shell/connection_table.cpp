@@ -31,6 +31,13 @@ TCardList make_connection_card_list() {
                      {"Loading...."});
 }
 
+int connection_slot(std::string_view caption) {
+    if (caption.empty() || caption[0] < '0' || caption[0] > '9') return -1;
+    if (caption[0] == '1' && caption.size() > 1 && (caption[1] == '0' || caption[1] == '1'))
+        return 10 + (caption[1] - '0');
+    return caption[0] - '0';
+}
+
 TConnectionTable::TConnectionTable(TShell& shell, THardwareTree& tree, TCardList& cards)
     : shell_(shell), tree_(tree), cards_(cards) {}
 
@@ -160,6 +167,28 @@ void TConnectionTable::Clear() {
     cards_.clear();
     for (Tconexfs& s : array_conexiones_)
         s.card = nullptr;
+}
+
+void TConnectionTable::borrar_conn(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(array_conexiones_.size())) return;
+    Tconexfs& s = array_conexiones_[slot];
+    if (s.card) cards_.remove(s.card);
+    if (s.nodo) tree_.delete_node(s.nodo);
+    s.card = nullptr;
+    s.nodo = nullptr;
+    s.tipo = conn_empty;
+    shell_.modified = true;
+}
+
+void TConnectionTable::delete_all() {
+    total_fsuipc_ = total_ifly_ = total_iocp_server_ = total_iocp_ = 0;
+    Clear();
+    if (communications_) communications_->delete_children();
+    for (Tconexfs& s : array_conexiones_) {
+        s.tipo = conn_empty;
+        s.nodo = nullptr;
+    }
+    shell_.modified = true;
 }
 
 void TConnectionTable::cerrar_proyecto() {

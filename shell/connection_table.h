@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 
 namespace veltran {
 
@@ -45,6 +46,13 @@ struct Tconexfs {
 // The connection card list's template: its item captions and defaults.
 TCardList make_connection_card_list();
 
+// The items of a connection card, in the template's order.
+enum TConnectionCardItem { item_status, item_ip, item_port, item_alias, item_interval, item_auto };
+
+// The slot a connection node's text (its card caption) names: its first digit,
+// but "10..." and "11..." are 10 and 11; -1 for a text that names none.
+int connection_slot(std::string_view caption);
+
 class TConnectionTable {
 public:
     TConnectionTable(TShell& shell, THardwareTree& tree, TCardList& cards);
@@ -56,6 +64,9 @@ public:
     Tconexfs& slot(int index) { return array_conexiones_[index]; }
     TTreeNode* communications() const { return communications_; }
     int total_iocp() const { return total_iocp_; }
+    int total_fsuipc() const { return total_fsuipc_; }
+    int total_ifly() const { return total_ifly_; }
+    int total_iocp_server() const { return total_iocp_server_; }
 
     // Reads the Connections element of a project below its project node.
     void cargar_proyecto(const pugi::xml_node& project, TTreeNode* project_node);
@@ -67,6 +78,11 @@ public:
 
     void Clear();
     virtual void cerrar_proyecto();
+    // Frees the slot's card and node and empties it; the totals stay, so the
+    // slot number is not handed out again, and a running link is not stopped.
+    void borrar_conn(int slot);
+    // Every card, node and slot goes and the totals restart.
+    void delete_all();
     // A table without links has nothing to stop.
     virtual void Stop_all() {}
 

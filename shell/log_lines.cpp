@@ -1,6 +1,7 @@
 #include "shell/log_lines.h"
 
 #include "engine/text.h"
+#include "shell/connection_table.h"
 
 namespace veltran {
 namespace {
@@ -75,6 +76,22 @@ std::string board_error_line(std::string_view title, std::string_view message,
 
 std::string unknown_board_line(std::string_view serial) {
     return quoted("Board not found ", serial);
+}
+
+// ---- CONNECTIONS (channel 3)
+
+std::string connection_status_line(int slot, std::string_view status_text) {
+    std::string line;
+    if (slot == fsuipc_slot)
+        line = "FSUIPC Client Connection MSG=";
+    else if (slot == ifly_slot)
+        line = "IFLY Client Connection MSG=";
+    else if (slot == iocp_server_slot)
+        line = "IOCP SERVER Connection MSG=";
+    else
+        line = "IOCP Client Connection ID=" + std::to_string(slot) + " MSG=";
+    line += status_text;
+    return line;
 }
 
 } // namespace veltran

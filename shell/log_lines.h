@@ -39,4 +39,11 @@ std::string board_error_line(std::string_view title, std::string_view message,
 // Board not found "{serial}"   (a board that no module named)
 std::string unknown_board_line(std::string_view serial);
 
+// ---- CONNECTIONS (channel 3)
+
+// The line a connection slot writes with its status text, by slot kind:
+// "FSUIPC Client Connection MSG=...", "IOCP Client Connection ID=2 MSG=...",
+// "IFLY Client Connection MSG=...", "IOCP SERVER Connection MSG=...".
+std::string connection_status_line(int slot, std::string_view status_text);
+
 } // namespace veltran

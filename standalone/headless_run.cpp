@@ -19,17 +19,6 @@ extern "C" void request_stop(int) {
     stop_requested = 1;
 }
 
-// Quits the loop once a signal asked for it or the run's time is up.
-void schedule_end(QCoreApplication& app, QTimer& poll, int milliseconds) {
-    std::signal(SIGINT, request_stop);
-    std::signal(SIGTERM, request_stop);
-    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
-        if (stop_requested) app.quit();
-    });
-    poll.start(signal_poll_ms);
-    if (milliseconds >= 0) QTimer::singleShot(milliseconds, &app, [&app] { app.quit(); });
-}
-
 } // namespace
 
 void TPrintedLog::log_appended(const TLogLine& line) {
@@ -38,12 +27,25 @@ void TPrintedLog::log_appended(const TLogLine& line) {
     std::fflush(stdout);
 }
 
+void run_until_stopped(QCoreApplication& app, int milliseconds) {
+    std::signal(SIGINT, request_stop);
+    std::signal(SIGTERM, request_stop);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
+        if (stop_requested) app.quit();
+    });
+    poll.start(signal_poll_ms);
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &app, [&app] { app.quit(); });
+    if (milliseconds >= 0) end.start(milliseconds);
+    app.exec();
+}
+
 int run_headless(QCoreApplication& app, TRunSession& session, int milliseconds) {
     session.wait_for_boards();
     const bool started = session.run();
-    QTimer poll;
-    schedule_end(app, poll, milliseconds);
-    app.exec();
+    run_until_stopped(app, milliseconds);
     session.stop();
     return started ? 0 : 1;
 }

@@ -18,6 +18,10 @@ public:
     void debug_appended(std::string_view) override {}
 };
 
+// Runs the event loop until SIGINT or SIGTERM, until `milliseconds` are up
+// (negative: no limit) or until something quits the application.
+void run_until_stopped(QCoreApplication& app, int milliseconds);
+
 // Runs the loaded project on the event loop until SIGINT or SIGTERM, or
 // until `milliseconds` are up (negative: no limit), then stops it. Returns
 // 0, or 1 when a module did not start.

@@ -21,7 +21,7 @@ bool every_module_runs(TCOMPILADORES& modules) {
 } // namespace
 
 TRunSession::TRunSession(std::unique_ptr<THidController> controller)
-    : model(std::move(controller), TProgramKind::player) {}
+    : linked(std::move(controller), TProgramKind::player), model(linked.host) {}
 
 std::string TRunSession::load_embedded(std::string_view text, const std::string& executable) {
     model.project.cargar_proyecto_memoria(text, executable);
@@ -40,12 +40,12 @@ void TRunSession::wait_for_boards() {
 }
 
 bool TRunSession::run() {
-    model.runner.Run();
+    linked.run();
     return every_module_runs(model.modules);
 }
 
 void TRunSession::stop() {
-    model.runner.Stop();
+    linked.stop();
 }
 
 } // namespace veltran

@@ -1,10 +1,9 @@
 #pragma once
 // The managers a project runs on, put together in one place for every
 // program that runs one: the companion's "project run", and the standalone
-// player with and without its window. The connection manager joins the host
-// model here.
+// player with and without its window: the host model with its links.
 
-#include "host/host_model.h"
+#include "links/linked_model.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +27,8 @@ public:
     void stop();
     bool running() const { return model.runner.running(); }
 
-    THostModel model;
+    TLinkedModel linked;
+    THostModel& model; // the linked model's host
 };
 
 } // namespace veltran

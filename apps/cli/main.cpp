@@ -12,6 +12,7 @@ int run_boards(const TArgs& args);
 int run_exe(const TArgs& args);
 int run_project(const TArgs& args);
 int run_script(const TArgs& args);
+int run_iocp(const TArgs& args);
 
 namespace {
 
@@ -25,13 +26,20 @@ const TCommandGroup groups[] = {
     {"exe", "veltran exe build PROJECT [OUT] [--player FILE]\nveltran exe unpack FILE", run_exe},
     {"project",
      "veltran project show FILE\nveltran project resave FILE OUT\n"
-     "veltran project run FILE [--for SECONDS] [--sim-boards FILE] [--sim-trace]",
+     "veltran project run FILE [--for SECONDS] [--listen ADDRESS] [--sim-boards FILE] "
+     "[--sim-trace]",
      run_project},
     {"script",
      "veltran script il FILE\n"
      "veltran script run [--max-steps N] FILE\n"
      "veltran script call FILE PROC [ARGS...]",
      run_script},
+    {"iocp",
+     "veltran iocp watch HOST:PORT OFFSET...\n"
+     "veltran iocp set HOST:PORT OFFSET=VALUE...\n"
+     "veltran iocp serve PORT [--alias ALIAS] [--listen ADDRESS]\n"
+     "veltran iocp discover [--for SECONDS]",
+     run_iocp},
 };
 
 int usage() {

@@ -1,13 +1,13 @@
-// veltran project run FILE [--for SECONDS] [--sim-boards FILE] [--sim-trace]:
-// loads a project and runs it headless on the event loop, as the player runs
-// it, printing the log lines as they come, until SIGINT or SIGTERM or the
-// given time is up; then stops it cleanly.
+// veltran project run FILE [--for SECONDS] [--listen ADDRESS] [--sim-boards FILE]
+// [--sim-trace]: loads a project and runs it headless on the event loop, as
+// the player runs it, printing the log lines as they come, until SIGINT or
+// SIGTERM or the given time is up; then stops it cleanly. The project's IOCP
+// server listens on ADDRESS (all interfaces unless given).
 #include "apps/cli/cli_command.h"
+#include "apps/cli/cli_loop.h"
 #include "boards/board_options.h"
 #include "standalone/headless_run.h"
 #include "standalone/run_session.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -17,18 +17,19 @@ bool load_project(TShell& shell, TPROYECTOS& project, const std::string& file);
 
 int project_run(TArgs args) {
     int milliseconds = -1; // until a signal
+    std::string listen_address;
     TArgs rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--for")
+        if (args[i] == "--listen" && i + 1 < args.size())
+            listen_address = args[++i];
+        else if (args[i] != "--for")
             rest.push_back(args[i]);
         else if (i + 1 == args.size() || !read_seconds(args[++i], milliseconds))
             return usage_error("project");
     }
     // The application object comes first: the board controllers start timers.
-    static int argc = 1;
-    static char name[] = "veltran";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    QCoreApplication& app = cli_application();
+    const TDeferredDeletes deferred_deletes;
     TBoardBackEnd back_end = open_board_controller(rest);
     if (!back_end.controller) {
         std::fprintf(stderr, "veltran project run: %s\n", back_end.error.c_str());
@@ -37,6 +38,7 @@ int project_run(TArgs args) {
     if (rest.size() != 1 || rest[0].starts_with("--")) return usage_error("project");
 
     TRunSession session(std::move(back_end.controller));
+    if (!listen_address.empty()) session.linked.conexiones.server_address = listen_address;
     // No message pump in the log calls: the programs' log lets other events
     // run before it writes, which would print the lines out of their order.
     TPrintedLog log;
