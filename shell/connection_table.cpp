@@ -8,7 +8,6 @@
 namespace veltran {
 namespace {
 
-enum TCardItem { item_status, item_ip, item_port, item_alias, item_interval, item_auto };
 
 const char* yes_no(std::int32_t flag) {
     return flag ? "YES" : "NO";
