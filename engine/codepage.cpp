@@ -1,5 +1,6 @@
 #include "engine/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -35,11 +36,17 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-char byte_of(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+// The 1252 byte of a code point, or -1 when 1252 has none.
+int byte_or_none(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
     for (std::size_t i = 0; i < high_controls.size(); ++i)
-        if (high_controls[i] == cp) return static_cast<char>(0x80 + i);
-    return '?';
+        if (high_controls[i] == cp) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+char byte_of(char32_t cp) {
+    const int byte = byte_or_none(cp);
+    return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 if malformed.
@@ -82,6 +89,26 @@ bool is_low_surrogate(char32_t u) {
 
 char16_t cp1252_to_utf16(unsigned char byte) {
     return static_cast<char16_t>(code_point_of(byte));
+}
+
+std::int32_t character_code(char32_t cp) {
+    const int byte = byte_or_none(cp);
+    return byte < 0 ? static_cast<std::int32_t>(cp) : byte;
+}
+
+char32_t character_of_code(std::uint32_t code) {
+    return code <= 0xFF ? code_point_of(static_cast<unsigned char>(code)) : code;
+}
+
+int compare_by_character_code(std::u16string_view a, std::u16string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
+        const std::int32_t x = character_code(a[i]), y = character_code(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+        return a[i] < b[i] ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 std::u16string utf8_to_utf16(std::string_view utf8) {

@@ -48,18 +48,21 @@ void TfsILCompiler::block(const TfsXMLItem& e, TfsScript& scope) {
     const TfsXMLItem* outer = block_;
     block_ = &e;
     // Procedure items exist before any body is compiled, so a procedure may
-    // call one declared after it.
-    declare_procedures(e, scope);
+    // call one declared after it; constants are declared with them in source
+    // order, so that a parameter default may name one declared before it.
+    declare_ahead(e, scope);
     dispatch_children(e, scope, scope.Statement());
     block_ = outer;
 }
 
-void TfsILCompiler::declare_procedures(const TfsXMLItem& e, TfsScript& scope) {
+void TfsILCompiler::declare_ahead(const TfsXMLItem& e, TfsScript& scope) {
     for (const TfsXMLItem& child : e) {
         if (il_is(child, "procedure") || il_is(child, "function"))
             declare_procedure(child, scope);
+        else if (il_is(child, "const"))
+            declare_constant(child, scope);
         else if (il_is(child, "compoundstmt"))
-            declare_procedures(child, scope);
+            declare_ahead(child, scope);
     }
 }
 

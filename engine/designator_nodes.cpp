@@ -212,8 +212,23 @@ Variant TfsMethodCallNode::eval() {
     return result;
 }
 
+namespace {
+
+TfsCustomHelper* accessor_of(const TfsDesignatorItem& item) {
+    return dynamic_cast<TfsCustomHelper*>(item.ref);
+}
+
+bool is_element(const TfsDesignatorItem& item) {
+    return dynamic_cast<TfsArrayHelper*>(item.ref) || dynamic_cast<TfsStringHelper*>(item.ref);
+}
+
+} // namespace
+
 TfsChainNode::TfsChainNode(std::vector<TfsDesignatorItem> items, TfsSlotStack& stack)
-    : items_(std::move(items)), stack_(stack) {}
+    : items_(std::move(items)), stack_(stack) {
+    const std::size_t n = items_.size();
+    nested_accessors_ = n >= 2 && is_element(items_[n - 1]) && accessor_of(items_[n - 2]);
+}
 
 bool TfsChainNode::writable() const {
     const TfsDesignatorItem& last = items_.back();
@@ -221,17 +236,44 @@ bool TfsChainNode::writable() const {
 }
 
 Variant TfsChainNode::walk(const Variant* written) {
+    // Through nested accessors a write reads down to the last element, keeping
+    // every accessor's state, and then writes the changed values back up.
+    const bool through_accessors = written && nested_accessors_;
+    std::vector<TAccessorState> states(through_accessors ? items_.size() : 0);
+    const Variant* direct = through_accessors ? nullptr : written;
     Variant value = Variant::null();
     TfsCustomVariable* previous = nullptr;
     for (std::size_t k = 0; k < items_.size(); ++k) {
-        value = step(items_[k], previous, std::move(value), written, k + 1 == items_.size());
+        value = step(items_[k], previous, std::move(value), direct, k + 1 == items_.size(),
+                     states.empty() ? nullptr : &states[k]);
         previous = items_[k].ref;
     }
+    if (through_accessors) write_through_accessors(*written, states);
     return value;
 }
 
+void TfsChainNode::write_through_accessors(const Variant& value,
+                                           std::vector<TAccessorState>& states) {
+    Variant changed = value;
+    for (std::size_t k = items_.size() - 1;; --k) {
+        TfsCustomHelper& accessor = *accessor_of(items_[k]);
+        TAccessorState& state = states[k];
+        for (std::size_t i = 0; i < state.indexes.size(); ++i)
+            accessor.GetParam(static_cast<int>(i)).SetValue(state.indexes[i]);
+        if (k > 0 && accessor_of(items_[k - 1]) && accessor.put_element(state.parent, changed)) {
+            changed = std::move(state.parent);
+            continue;
+        }
+        accessor.ParentRef = k > 0 ? items_[k - 1].ref : nullptr;
+        accessor.ParentValue = std::move(state.parent);
+        accessor.SetValue(changed);
+        accessor.ParentValue = Variant();
+        return;
+    }
+}
+
 Variant TfsChainNode::step(TfsDesignatorItem& item, TfsCustomVariable* previous, Variant value,
-                           const Variant* written, bool last) {
+                           const Variant* written, bool last, TAccessorState* kept) {
     if (item.nested) return item.nested->eval();
     TfsCustomVariable& ref = *item.ref;
     auto* proc = dynamic_cast<TfsProcVariable*>(&ref);
@@ -257,7 +299,14 @@ Variant TfsChainNode::step(TfsDesignatorItem& item, TfsCustomVariable* previous,
         ref.NeedResult = !last || need_result_;
         result = ref.GetValue();
     }
-    if (auto* helper = dynamic_cast<TfsCustomHelper*>(&ref)) helper->ParentValue = Variant();
+    if (auto* helper = dynamic_cast<TfsCustomHelper*>(&ref)) {
+        if (kept) {
+            kept->parent = std::move(helper->ParentValue);
+            for (int i = 0; i < helper->Count(); ++i)
+                kept->indexes.push_back(helper->GetParam(i).GetValue());
+        }
+        helper->ParentValue = Variant();
+    }
 
     std::vector<Variant> by_ref;
     for (std::size_t i = 0; i < n; ++i)

@@ -166,12 +166,24 @@ public:
     void set_need_result(bool need) { need_result_ = need; }
 
 private:
+    // What an accessor held at its step: its parent's value and its indexes.
+    struct TAccessorState {
+        Variant parent;
+        std::vector<Variant> indexes;
+    };
+
     Variant walk(const Variant* written);
     Variant step(TfsDesignatorItem& item, TfsCustomVariable* previous, Variant value,
-                 const Variant* written, bool last);
+                 const Variant* written, bool last, TAccessorState* kept);
+    void write_through_accessors(const Variant& value, std::vector<TAccessorState>& states);
 
     std::vector<TfsDesignatorItem> items_;
     bool need_result_ = true;
+    // The last item is an element (of an array or a string) after an
+    // accessor (a character of an array element, an element of an element):
+    // a write must go back up through both, while the shared accessors may
+    // have served others since.
+    bool nested_accessors_ = false;
     TfsSlotStack& stack_;
 };
 

@@ -173,6 +173,7 @@ TfsGrammarElement& TfsGrammar::prepare(const TfsXMLItem& item, TfsGrammarKind ki
     e.term = item.Prop("term") == "1";
     const std::string skip = item.Prop("skip");
     e.no_blank_skip = skip == "0";
+    if (const std::string next = item.Prop("notbefore"); !next.empty()) e.not_before = next.front();
     e.forget_error = skip == "1";
     e.records_error = item.PropExists("err");
     if (e.records_error) e.error = error_message(item.Prop("err"));

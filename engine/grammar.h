@@ -50,6 +50,7 @@ struct TfsGrammarElement {
     bool forget_error = false;  // skip="1" on a loop
     bool records_error = false; // has err
     bool expr_node = false;     // node="expr": the wrapping also gets pos1
+    char not_before = 0;        // notbefore on a char: fails when this character follows at once
     bool uses_node = false;     // node="uses": includes units instead of wrapping
     std::string text;           // expected token, lower case
     std::string separator;      // text of a loop, as written

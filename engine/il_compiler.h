@@ -76,7 +76,8 @@ private:
 
     // ---- declarations (declaration_pass.cpp)
     void block(const TfsXMLItem& e, TfsScript& scope);
-    void declare_procedures(const TfsXMLItem& e, TfsScript& scope);
+    // Procedure heads and constants, in source order, before anything else.
+    void declare_ahead(const TfsXMLItem& e, TfsScript& scope);
     void declare_procedure(const TfsXMLItem& e, TfsScript& scope);
     void declare_parameters(const TfsXMLItem& e, TfsCustomVariable& proc, TfsScript& scope);
     void compile_procedure_body(const TfsXMLItem& e, TfsScript& scope);

@@ -59,6 +59,7 @@ private:
     bool take_back(int entry, std::size_t mark);
     bool read_terminal(const TfsGrammarElement& e, std::string_view& token, std::string& owned);
     bool matches(const TfsGrammarElement& e, std::string_view token) const;
+    bool followed_by(char c) const;
     void record(const TfsGrammarElement& e, int entry);
     void wrap(const TfsGrammarElement& e, std::size_t mark, int entry);
     void add_leaf(std::string_view name, std::string_view text, bool escape);
@@ -207,7 +208,7 @@ bool TWalker::read_terminal(const TfsGrammarElement& e, std::string_view& token,
         if (!e.no_blank_skip) parser_.SkipSpaces();
         if (!parser_.ScanChar()) return false;
         token = parser_.Text().substr(static_cast<std::size_t>(parser_.Position() - 2), 1);
-        return !e.has_text || matches(e, token);
+        return (!e.has_text || matches(e, token)) && !followed_by(e.not_before);
     }
     case TKind::Keyword: token = parser_.ScanWord(); break;
     case TKind::Ident: token = parser_.ScanIdent(); break;
@@ -225,6 +226,13 @@ bool TWalker::read_terminal(const TfsGrammarElement& e, std::string_view& token,
 
 bool TWalker::matches(const TfsGrammarElement& e, std::string_view token) const {
     return case_sensitive_ ? token == e.text : same_text_ignoring_case(token, e.text);
+}
+
+// The character right after the one just read is `c` (never, for 0).
+bool TWalker::followed_by(char c) const {
+    const auto at = static_cast<std::size_t>(parser_.Position() - 1);
+    const std::string_view text = parser_.Text();
+    return c && at < text.size() && text[at] == c;
 }
 
 std::string TWalker::position_text_at(int position) {

@@ -8,7 +8,8 @@
 // `keyword`, `ident`, `number`, `string`, `frstring` and `eol`; `sequence`,
 // `switch`, `optionalswitch`, `loop`, `optionalloop` and `optional`; any
 // other name refers to the rule of that name. Attributes: `text`, `err`,
-// `term`, `skip`, `add`, `addtext` and `node` (see TfsGrammarElement).
+// `term`, `skip`, `notbefore`, `add`, `addtext` and `node` (see
+// TfsGrammarElement).
 // The first error recorded wins; a loop may forget it; a failing rule takes
 // back everything it produced.
 

@@ -174,27 +174,43 @@ int load_indexes(const TfsCustomVariable& helper, int n, std::int32_t* out) {
 
 } // namespace
 
+// A Variant known only at run time may hold a string where an array was
+// expected: its index then names a character, as on a string variable.
 Variant TfsArrayHelper::GetValue() {
+    if (ParentValue.is_string())
+        return string_char_at(ParentValue, GetParam(0).GetValue().to_int());
     const int dims = ParentValue.array_dim_count();
     if (dims < 1 || dims > 3 || dims > Count()) return Variant::null();
     std::int32_t index[3];
     return ParentValue.array_get(std::span(index, load_indexes(*this, dims, index)));
 }
 
-void TfsArrayHelper::SetValue(const Variant& value) {
-    const int dims = ParentValue.array_dim_count();
-    if (!ParentRef || dims < 1 || dims > 3 || dims > Count()) return;
+bool TfsCustomHelper::put_element(Variant&, const Variant&) {
+    return false;
+}
+
+bool TfsArrayHelper::put_element(Variant& parent, const Variant& value) {
+    if (parent.is_string()) {
+        parent = string_with_char(parent, GetParam(0).GetValue().to_int(), value);
+        return true;
+    }
+    const int dims = parent.array_dim_count();
+    if (dims < 1 || dims > 3 || dims > Count()) return false;
     std::int32_t index[3];
-    const std::span at(index, load_indexes(*this, dims, index));
+    parent.array_put(std::span(index, load_indexes(*this, dims, index)), value);
+    return true;
+}
+
+void TfsArrayHelper::SetValue(const Variant& value) {
+    if (!ParentRef) return;
     auto* plain = dynamic_cast<TfsVariable*>(ParentRef);
     if (plain && plain->is_plain() && !plain->IsReadOnly && plain->PValue()->is_array()) {
         ParentValue = Variant(); // its reference would make the write copy the array
-        plain->PValue()->array_put(at, value);
+        put_element(*plain->PValue(), value);
         return;
     }
     Variant updated = ParentValue;
-    updated.array_put(at, value);
-    ParentRef->SetValue(updated);
+    if (put_element(updated, value)) ParentRef->SetValue(updated);
 }
 
 TfsStringHelper::TfsStringHelper() : TfsCustomHelper("__StringHelper", fvtChar, "Char") {
@@ -205,9 +221,16 @@ Variant TfsStringHelper::GetValue() {
     return string_char_at(ParentValue, GetParam(0).GetValue().to_int());
 }
 
+bool TfsStringHelper::put_element(Variant& parent, const Variant& value) {
+    parent = string_with_char(parent, GetParam(0).GetValue().to_int(), value);
+    return true;
+}
+
 void TfsStringHelper::SetValue(const Variant& value) {
     if (!ParentRef) return;
-    ParentRef->SetValue(string_with_char(ParentValue, GetParam(0).GetValue().to_int(), value));
+    Variant updated = ParentValue;
+    put_element(updated, value);
+    ParentRef->SetValue(updated);
 }
 
 TfsClassVariable::TfsClassVariable(std::string class_name, std::string ancestor)

@@ -151,16 +151,23 @@ public:
     using TfsCustomVariable::TfsCustomVariable;
     TfsCustomVariable* ParentRef = nullptr;
     Variant ParentValue;
+
+    // Writes the element this accessor stands for (by its current index
+    // parameters) into `parent`, a value of the kind ParentValue holds; false
+    // for accessors that are not elements of their parent's value.
+    virtual bool put_element(Variant& parent, const Variant& value);
 };
 
 // Indexes a Variant array of one to three dimensions; one index parameter per
-// dimension. Other dimension counts read null and ignore writes.
+// dimension. Other dimension counts read null and ignore writes. A string
+// value is indexed by its first parameter, one character.
 class TfsArrayHelper : public TfsCustomHelper {
 public:
     TfsArrayHelper(std::string name, int dim_count, TfsVarType typ, std::string type_name,
                    int required = -1);
     Variant GetValue() override;
     void SetValue(const Variant& value) override;
+    bool put_element(Variant& parent, const Variant& value) override;
 };
 
 // One character of a string value, by its 1-based index parameter.
@@ -169,6 +176,7 @@ public:
     TfsStringHelper();
     Variant GetValue() override;
     void SetValue(const Variant& value) override;
+    bool put_element(Variant& parent, const Variant& value) override;
 };
 
 // A registered host class. This platform has no run-time type information,

@@ -91,7 +91,7 @@ void TfsILCompiler::dispatch(const TfsXMLItem& e, TfsScript& scope, TfsStatement
     at(e);
     if (il_is(e, "compoundstmt")) return dispatch_children(e, scope, target);
     if (il_is(e, "var")) return declare_variables(e, scope);
-    if (il_is(e, "const")) return declare_constant(e, scope);
+    if (il_is(e, "const")) return; // declared with the procedure heads
     if (il_is(e, "procedure") || il_is(e, "function")) return compile_procedure_body(e, scope);
     if (il_is(e, "uses")) return include_unit(e, scope);
     if (il_is(e, "with")) {

@@ -271,6 +271,12 @@ double current_date_time() {
     return combine_date_time(date_of(now.parts), time_of(now));
 }
 
+std::uint32_t tick_count() {
+    const auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since_boot).count());
+}
+
 int current_year() {
     return local_now().parts.tm_year + 1900;
 }

@@ -7,6 +7,7 @@
 #include "engine/locale_settings.h"
 #include "engine/number_text.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ double combine_date_time(double date, double time);
 double current_date();      // today at midnight
 double current_time();      // the time of day
 double current_date_time(); // both
+// GetTickCount: milliseconds of a monotonic clock (since boot), wrapping at
+// 2^32 as the 32-bit count does.
+std::uint32_t tick_count();
 int current_year();
 
 // A two-digit year placed in the century the settings' window gives, seen

@@ -98,6 +98,13 @@ Variant on_str_to_date_time(TfsSysFunctions&, TfsMethodHelper& c) {
 Variant on_str_to_bool(TfsSysFunctions&, TfsMethodHelper& c) {
     return Variant(arg(c, 0).to_bool());
 }
+Variant on_str_to_int_def(TfsSysFunctions&, TfsMethodHelper& c) {
+    std::int32_t value;
+    return try_str_to_int(text_arg(c, 0), value) ? Variant(value) : Variant(arg(c, 1).to_int());
+}
+Variant on_int_to_hex(TfsSysFunctions&, TfsMethodHelper& c) {
+    return text(int_to_hex(int_arg(c, 0), int_arg(c, 1)));
+}
 
 // ---- formatting --------------------------------------------------------------
 
@@ -184,8 +191,25 @@ Variant on_uppercase(TfsSysFunctions&, TfsMethodHelper& c) {
 Variant on_lowercase(TfsSysFunctions&, TfsMethodHelper& c) {
     return text(lower_text(text_arg(c, 0), settings().text_locale));
 }
-Variant on_trim(TfsSysFunctions&, TfsMethodHelper& c) {
-    return text(trim_text(text_arg(c, 0)));
+// Trim, TrimLeft and TrimRight: a part of the argument's text.
+template <std::u16string_view (*F)(std::u16string_view)>
+Variant trim_function(TfsSysFunctions&, TfsMethodHelper& c) {
+    return text(F(text_arg(c, 0)));
+}
+Variant on_string_of_char(TfsSysFunctions&, TfsMethodHelper& c) {
+    return text(string_of_char(text_arg(c, 0), int_arg(c, 1)));
+}
+// The flags as integer constants combined with `or`, or as a set of them.
+std::int32_t replace_flags(const Variant& flags) {
+    if (!flags.is_array()) return flags.to_int();
+    std::int32_t combined = 0;
+    for (const Variant& flag : flags.array_items())
+        if (!flag.is_null()) combined |= flag.to_int();
+    return combined;
+}
+Variant on_string_replace(TfsSysFunctions&, TfsMethodHelper& c) {
+    return text(replace_text(text_arg(c, 0), text_arg(c, 1), text_arg(c, 2),
+                             replace_flags(arg(c, 3)), settings().text_locale));
 }
 Variant on_name_case(TfsSysFunctions&, TfsMethodHelper& c) {
     return text(name_case(text_arg(c, 0), settings().text_locale));
@@ -220,6 +244,27 @@ Variant on_trunc(TfsSysFunctions&, TfsMethodHelper& c) {
 }
 Variant on_pi(TfsSysFunctions&, TfsMethodHelper&) {
     return Variant(pi_value);
+}
+Variant on_floor(TfsSysFunctions&, TfsMethodHelper& c) {
+    return floor_value(float_arg(c, 0));
+}
+Variant on_ceil(TfsSysFunctions&, TfsMethodHelper& c) {
+    return ceil_value(float_arg(c, 0));
+}
+Variant on_power(TfsSysFunctions&, TfsMethodHelper& c) {
+    return Variant(checked_power(float_arg(c, 0), float_arg(c, 1)));
+}
+Variant on_min(TfsSysFunctions&, TfsMethodHelper& c) {
+    return min_value(arg(c, 0), arg(c, 1));
+}
+Variant on_max(TfsSysFunctions&, TfsMethodHelper& c) {
+    return max_value(arg(c, 0), arg(c, 1));
+}
+Variant on_sqr(TfsSysFunctions&, TfsMethodHelper& c) {
+    return square_value(arg(c, 0));
+}
+Variant on_odd(TfsSysFunctions&, TfsMethodHelper& c) {
+    return Variant((int_arg(c, 0) & 1) != 0);
 }
 
 // ---- other -------------------------------------------------------------------
@@ -275,6 +320,9 @@ Variant on_var_array_create(TfsSysFunctions&, TfsMethodHelper& c) {
 Variant on_var_type(TfsSysFunctions&, TfsMethodHelper& c) {
     return Variant(std::int32_t{arg(c, 0).vtype()});
 }
+Variant on_get_tick_count(TfsSysFunctions&, TfsMethodHelper&) {
+    return Variant(std::int64_t{tick_count()});
+}
 
 // ---- the tables ----------------------------------------------------------------
 
@@ -303,6 +351,10 @@ const TFunctionRow function_rows[] = {
     {"function StrToDateTime(s: String): Extended", &TfsSysFunctions::FCatConv,
      on_str_to_date_time},
     {"function StrToBool(const S: string): Boolean;", &TfsSysFunctions::FCatConv, on_str_to_bool},
+    {"function StrToIntDef(s: String; Default: Integer): Integer", &TfsSysFunctions::FCatConv,
+     on_str_to_int_def},
+    {"function IntToHex(Value: Int64; Digits: Integer): String", &TfsSysFunctions::FCatConv,
+     on_int_to_hex},
 
     {"function Format(Fmt: String; Args: array): String", &TfsSysFunctions::FCatFormat, on_format},
     {"function FormatFloat(Fmt: String; Value: Extended): String", &TfsSysFunctions::FCatFormat,
@@ -338,12 +390,20 @@ const TFunctionRow function_rows[] = {
      on_insert},
     {"function Uppercase(s: String): String", &TfsSysFunctions::FCatStr, on_uppercase},
     {"function Lowercase(s: String): String", &TfsSysFunctions::FCatStr, on_lowercase},
-    {"function Trim(s: String): String", &TfsSysFunctions::FCatStr, on_trim},
+    {"function Trim(s: String): String", &TfsSysFunctions::FCatStr, trim_function<trim_text>},
     {"function NameCase(s: String): String", &TfsSysFunctions::FCatStr, on_name_case},
     {"function CompareText(s, s1: String): Integer", &TfsSysFunctions::FCatStr, on_compare_text},
     {"function Chr(i: Integer): Char", &TfsSysFunctions::FCatStr, on_chr},
     {"function Ord(ch: Char): Integer", &TfsSysFunctions::FCatStr, on_ord},
     {"procedure SetLength(var S: Variant; L: Integer)", &TfsSysFunctions::FCatStr, on_set_length},
+    {"function TrimLeft(s: String): String", &TfsSysFunctions::FCatStr,
+     trim_function<trim_left_text>},
+    {"function TrimRight(s: String): String", &TfsSysFunctions::FCatStr,
+     trim_function<trim_right_text>},
+    {"function StringOfChar(Ch: Char; Count: Integer): String", &TfsSysFunctions::FCatStr,
+     on_string_of_char},
+    {"function StringReplace(S, OldPattern, NewPattern: String; Flags: Variant): String",
+     &TfsSysFunctions::FCatStr, on_string_replace},
 
     {"function Round(e: Extended): Integer", &TfsSysFunctions::FCatMath, on_round},
     {"function Trunc(e: Extended): Integer", &TfsSysFunctions::FCatMath, on_trunc},
@@ -364,6 +424,13 @@ const TFunctionRow function_rows[] = {
      float_function<checked_exp>},
     {"function Ln(X: Extended): Extended", &TfsSysFunctions::FCatMath, float_function<checked_ln>},
     {"function Pi: Extended", &TfsSysFunctions::FCatMath, on_pi},
+    {"function Min(A, B: Variant): Variant", &TfsSysFunctions::FCatMath, on_min},
+    {"function Max(A, B: Variant): Variant", &TfsSysFunctions::FCatMath, on_max},
+    {"function Odd(X: Int64): Boolean", &TfsSysFunctions::FCatMath, on_odd},
+    {"function Sqr(X: Variant): Variant", &TfsSysFunctions::FCatMath, on_sqr},
+    {"function Power(Base, Exponent: Extended): Extended", &TfsSysFunctions::FCatMath, on_power},
+    {"function Floor(X: Extended): Integer", &TfsSysFunctions::FCatMath, on_floor},
+    {"function Ceil(X: Extended): Integer", &TfsSysFunctions::FCatMath, on_ceil},
 
     {"procedure Inc(var i: Integer; incr: Integer = 1)", &TfsSysFunctions::FCatOther, on_inc},
     {"procedure Dec(var i: Integer; decr: Integer = 1)", &TfsSysFunctions::FCatOther, on_dec},
@@ -381,27 +448,43 @@ const TFunctionRow function_rows[] = {
     {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant", &TfsSysFunctions::FCatOther,
      on_var_array_create},
     {"function VarType(V: Variant): Integer", &TfsSysFunctions::FCatOther, on_var_type},
+    {"function GetTickCount: Cardinal", &TfsSysFunctions::FCatOther, on_get_tick_count},
 };
 
-struct TTypeCode {
+struct TIntegerConstant {
     const char* name;
     std::int32_t value;
 };
 
-constexpr TTypeCode type_codes[] = {
-    {"varEmpty", varEmpty},       {"varNull", varNull},
-    {"varSmallint", varSmallint}, {"varInteger", varInteger},
-    {"varSingle", varSingle},     {"varDouble", varDouble},
-    {"varCurrency", varCurrency}, {"varDate", varDate},
-    {"varOleStr", varOleStr},     {"varDispatch", varDispatch},
-    {"varError", varError},       {"varBoolean", varBoolean},
-    {"varVariant", varVariant},   {"varUnknown", varUnknown},
-    {"varShortInt", varShortInt}, {"varByte", varByte},
-    {"varWord", varWord},         {"varLongWord", varLongWord},
-    {"varInt64", varInt64},       {"varStrArg", 72},
-    {"varString", varString},     {"varAny", 257},
-    {"varTypeMask", 4095},        {"varArray", varArray},
+// The Variant type codes, then StringReplace's flags.
+constexpr TIntegerConstant integer_constants[] = {
+    {"varEmpty", varEmpty},
+    {"varNull", varNull},
+    {"varSmallint", varSmallint},
+    {"varInteger", varInteger},
+    {"varSingle", varSingle},
+    {"varDouble", varDouble},
+    {"varCurrency", varCurrency},
+    {"varDate", varDate},
+    {"varOleStr", varOleStr},
+    {"varDispatch", varDispatch},
+    {"varError", varError},
+    {"varBoolean", varBoolean},
+    {"varVariant", varVariant},
+    {"varUnknown", varUnknown},
+    {"varShortInt", varShortInt},
+    {"varByte", varByte},
+    {"varWord", varWord},
+    {"varLongWord", varLongWord},
+    {"varInt64", varInt64},
+    {"varStrArg", 72},
+    {"varString", varString},
+    {"varAny", 257},
+    {"varTypeMask", 4095},
+    {"varArray", varArray},
     {"varByRef", 16384},
+    {"rfReplaceAll", rfReplaceAll},
+    {"rfIgnoreCase", rfIgnoreCase},
 };
 
 } // namespace
@@ -410,7 +493,7 @@ TfsSysFunctions::TfsSysFunctions(TfsScript& script) : TfsRTTIModule(script) {
     // The root scope gets the core names before its library modules.
     if (!script.FindLocal("__ArrayHelper")) register_core_names(script);
     add_functions(script);
-    add_type_codes(script);
+    add_integer_constants(script);
 }
 
 void TfsSysFunctions::add_functions(TfsScript& script) {
@@ -425,9 +508,9 @@ void TfsSysFunctions::add_functions(TfsScript& script) {
     }
 }
 
-void TfsSysFunctions::add_type_codes(TfsScript& script) {
-    for (const TTypeCode& code : type_codes)
-        script.AddConst(code.name, "Integer", Variant(code.value));
+void TfsSysFunctions::add_integer_constants(TfsScript& script) {
+    for (const TIntegerConstant& constant : integer_constants)
+        script.AddConst(constant.name, "Integer", Variant(constant.value));
 }
 
 std::unique_ptr<TfsRTTIModule> make_sys_functions(TfsScript& script) {

@@ -4,8 +4,9 @@
 // this order: the type names, True, False, nil and Null, the shared string and
 // array accessors, the variables ExceptionClassName and ExceptionMessage (the
 // engine's core names, entered here unless the scope has them already), the
-// functions of its six categories, and the Variant type codes (varEmpty ..
-// varByRef).
+// functions of its six categories, and the integer constants: the Variant
+// type codes (varEmpty .. varByRef) and StringReplace's flags (rfReplaceAll,
+// rfIgnoreCase).
 //
 // Each function is bound to its own handler when it is registered, so a call
 // goes straight to its code without comparing names. Texts of numbers and
@@ -35,7 +36,7 @@ public:
 
 private:
     void add_functions(TfsScript& script);
-    void add_type_codes(TfsScript& script);
+    void add_integer_constants(TfsScript& script);
 
     TRandomGenerator random_;
 };

@@ -1,6 +1,7 @@
 #include "engine/sys_math.h"
 
 #include "engine/script_exception.h"
+#include "engine/variant_ops.h"
 
 #include <chrono>
 #include <cmath>
@@ -38,6 +39,61 @@ double int_part(double x) {
 
 double frac_part(double x) {
     return checked(x, x - std::trunc(x));
+}
+
+Variant floor_value(double x) {
+    return integer_value(std::floor(x));
+}
+
+Variant ceil_value(double x) {
+    return integer_value(std::ceil(x));
+}
+
+namespace {
+
+Variant number(const Variant& x) {
+    return x.is_integer() ? x : Variant(x.to_double());
+}
+
+bool less(const Variant& a, const Variant& b) {
+    if (a.is_integer() && b.is_integer()) return a.to_int64() < b.to_int64();
+    return a.to_double() < b.to_double();
+}
+
+// The chosen one of two numbers: as it is when both are integers, else as a float.
+Variant either(const Variant& a, const Variant& b, bool first) {
+    const Variant& chosen = first ? a : b;
+    return a.is_integer() && b.is_integer() ? chosen : Variant(chosen.to_double());
+}
+
+} // namespace
+
+Variant min_value(const Variant& a, const Variant& b) {
+    const Variant x = number(a), y = number(b);
+    return either(x, y, less(x, y));
+}
+
+Variant max_value(const Variant& a, const Variant& b) {
+    const Variant x = number(a), y = number(b);
+    return either(x, y, less(y, x));
+}
+
+Variant square_value(const Variant& x) {
+    const Variant n = number(x);
+    return var_mul(n, n);
+}
+
+double checked_power(double base, double exponent) {
+    if (exponent == 0) return 1;
+    if (base == 0) {
+        if (exponent < 0) raise_float_zero_divide();
+        return 0;
+    }
+    if (base < 0 && std::trunc(exponent) != exponent) raise_float_invalid();
+    const double result = std::pow(base, exponent);
+    if (std::isinf(result) && std::isfinite(base) && std::isfinite(exponent))
+        raise_float_overflow();
+    return result;
 }
 
 double checked_sqrt(double x) {

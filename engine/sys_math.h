@@ -16,6 +16,20 @@ Variant round_value(double x);
 Variant trunc_value(double x);
 double int_part(double x);  // toward zero, as a float
 double frac_part(double x); // x - int_part(x)
+// Floor and Ceil: toward minus and plus infinity, typed as Round is.
+Variant floor_value(double x);
+Variant ceil_value(double x);
+
+// Min, Max and Sqr take integers and floats: two integers (or one, for Sqr)
+// give an integer, any float gives a float. Other values are taken as floats
+// by the Variant rules.
+Variant min_value(const Variant& a, const Variant& b);
+Variant max_value(const Variant& a, const Variant& b);
+Variant square_value(const Variant& x);
+// Power: 1 for a zero exponent, 0 for a zero base with a positive one; a
+// zero base with a negative exponent divides by zero, a negative base with a
+// fractional exponent is an invalid operation.
+double checked_power(double base, double exponent);
 
 double checked_sqrt(double x);
 double checked_ln(double x);

@@ -1,15 +1,17 @@
 #include "engine/sys_strings.h"
 
+#include "engine/codepage.h"
 #include "engine/script_exception.h"
+#include "engine/variant.h"
 
 #include <algorithm>
 
 namespace veltran {
 namespace {
 
-// The longest string a Variant holds; a longer SetLength fails at once rather
+// The longest string a Variant holds; a longer result fails at once rather
 // than after building the text.
-constexpr std::int64_t max_text_length = std::int64_t{1} << 28;
+constexpr auto max_text_length = static_cast<std::int64_t>(max_string_length);
 
 bool is_surrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
@@ -102,18 +104,75 @@ int compare_text(std::u16string_view a, std::u16string_view b, const std::locale
                                                                  y.data(), y.data() + y.size());
 }
 
-std::u16string_view trim_text(std::u16string_view s) {
+std::u16string_view trim_left_text(std::u16string_view s) {
     while (!s.empty() && s.front() <= u' ')
         s.remove_prefix(1);
+    return s;
+}
+
+std::u16string_view trim_right_text(std::u16string_view s) {
     while (!s.empty() && s.back() <= u' ')
         s.remove_suffix(1);
     return s;
 }
 
+std::u16string_view trim_text(std::u16string_view s) {
+    return trim_right_text(trim_left_text(s));
+}
+
+std::u16string string_of_char(std::u16string_view ch, std::int64_t count) {
+    if (ch.empty()) raise_range_error();
+    if (count <= 0) return {};
+    if (count > max_text_length) raise_out_of_memory();
+    return std::u16string(static_cast<std::size_t>(count), ch.front());
+}
+
+std::u16string int_to_hex(std::int64_t value, std::int64_t digits) {
+    constexpr std::int64_t max_digits = 32;
+    std::uint64_t bits = static_cast<std::uint64_t>(value);
+    if (value >= INT32_MIN && value <= INT32_MAX) bits &= 0xFFFFFFFFu;
+    std::u16string out;
+    do {
+        out.insert(out.begin(), u"0123456789ABCDEF"[bits & 0xF]);
+        bits >>= 4;
+    } while (bits);
+    const std::int64_t width = std::min(digits, max_digits);
+    if (width > static_cast<std::int64_t>(out.size()))
+        out.insert(0, static_cast<std::size_t>(width) - out.size(), u'0');
+    return out;
+}
+
+std::u16string replace_text(std::u16string_view s, std::u16string_view pattern,
+                            std::u16string_view replacement, std::int32_t flags,
+                            const std::locale& locale) {
+    if (pattern.empty()) return std::u16string(s);
+    // Case mapping keeps every unit in place, so positions found in the
+    // upper-case copies are positions in `s`.
+    const bool ignore_case = flags & rfIgnoreCase;
+    const std::u16string folded_s = ignore_case ? upper_text(s, locale) : std::u16string();
+    const std::u16string folded_pattern =
+        ignore_case ? upper_text(pattern, locale) : std::u16string();
+    const std::u16string_view haystack = ignore_case ? folded_s : s;
+    const std::u16string_view needle = ignore_case ? folded_pattern : pattern;
+    std::u16string out;
+    std::size_t from = 0;
+    for (std::size_t at = haystack.find(needle); at != std::u16string_view::npos;
+         at = haystack.find(needle, from)) {
+        if (static_cast<std::int64_t>(out.size() + (at - from) + replacement.size()) >
+            max_text_length)
+            raise_out_of_memory();
+        out.append(s.substr(from, at - from)).append(replacement);
+        from = at + needle.size();
+        if (!(flags & rfReplaceAll)) break;
+    }
+    return out.append(s.substr(from));
+}
+
 std::u16string chr_text(std::int64_t code) {
     if (code < 0 || code > 0x10FFFF) raise_range_error();
-    if (code < 0x10000) return std::u16string(1, static_cast<char16_t>(code));
-    const auto v = static_cast<std::uint32_t>(code - 0x10000);
+    const char32_t c = character_of_code(static_cast<std::uint32_t>(code));
+    if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+    const char32_t v = c - 0x10000;
     return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
 }
 
@@ -122,7 +181,7 @@ std::int32_t ord_text(std::u16string_view s) {
     const char16_t c = s[0];
     if (c >= 0xD800 && c <= 0xDBFF && s.size() > 1 && s[1] >= 0xDC00 && s[1] <= 0xDFFF)
         return 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
-    return c;
+    return character_code(c);
 }
 
 std::u16string_view extract_file_path(std::u16string_view file_name) {

@@ -32,14 +32,33 @@ std::u16string name_case(std::u16string_view s, const std::locale& locale);
 // CompareText: case-insensitive comparison by the locale's collation;
 // negative, 0 or positive.
 int compare_text(std::u16string_view a, std::u16string_view b, const std::locale& locale);
-// Trim: without leading and trailing characters of code 32 or less.
+// Trim, TrimLeft, TrimRight: without leading and/or trailing characters of
+// code 32 or less.
 std::u16string_view trim_text(std::u16string_view s);
+std::u16string_view trim_left_text(std::u16string_view s);
+std::u16string_view trim_right_text(std::u16string_view s);
+// StringOfChar: `count` copies of the first character of `ch` (none for a
+// count <= 0); an empty `ch` raises the range error.
+std::u16string string_of_char(std::u16string_view ch, std::int64_t count);
+// IntToHex: upper-case hexadecimal of the value's two's complement (32 bits
+// when it fits an Integer, else 64), zero-padded to `digits` (at most 32).
+std::u16string int_to_hex(std::int64_t value, std::int64_t digits);
 
-// Chr: the character of a code 0..0x10FFFF (two units beyond the BMP);
-// other codes raise the range error.
+// StringReplace's flags, as the integer constants rfReplaceAll and
+// rfIgnoreCase; a script may combine them with `or`.
+enum TReplaceFlags : std::int32_t { rfReplaceAll = 1, rfIgnoreCase = 2 };
+// StringReplace: the first (or every) occurrence of `pattern` replaced;
+// with rfIgnoreCase matched by the locale's upper case. An empty pattern
+// changes nothing.
+std::u16string replace_text(std::u16string_view s, std::u16string_view pattern,
+                            std::u16string_view replacement, std::int32_t flags,
+                            const std::locale& locale);
+
+// Chr: the character of a code 0..0x10FFFF by character_of_code (two units
+// beyond the BMP); other codes raise the range error.
 std::u16string chr_text(std::int64_t code);
-// Ord: the code of the first character (a surrogate pair counts as one);
-// the empty string raises the range error.
+// Ord: the character_code of the first character (a surrogate pair counts
+// as one); the empty string raises the range error.
 std::int32_t ord_text(std::u16string_view s);
 
 // ExtractFilePath: up to and including the last '\', '/' or drive ':'; empty

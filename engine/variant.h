@@ -17,6 +17,10 @@
 
 namespace veltran {
 
+// Longest string a script may build; beyond it appends fail with "Out of
+// memory" rather than exhausting the machine.
+constexpr std::size_t max_string_length = std::size_t{1} << 26;
+
 // The type codes of VarType.
 enum TVarTypeCode : std::uint16_t {
     varEmpty = 0,

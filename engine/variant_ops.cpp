@@ -1,5 +1,6 @@
 #include "engine/variant_ops.h"
 
+#include "engine/codepage.h"
 #include "engine/script_exception.h"
 
 #include <cmath>
@@ -182,7 +183,7 @@ TVarOrder string_order(const Variant& a, const Variant& b) {
         return order_of_values(a.ansi_view(), b.ansi_view());
     const Variant x = a.is_wide_string() ? a : a.to_ustring();
     const Variant y = b.is_wide_string() ? b : b.to_ustring();
-    return order_of_values(x.wide_view(), y.wide_view());
+    return order_of_values(compare_by_character_code(x.wide_view(), y.wide_view()), 0);
 }
 
 } // namespace

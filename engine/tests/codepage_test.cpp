@@ -34,6 +34,32 @@ TEST(Codepage, UnrepresentableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(utf8_to_cp1252("\xED\xA0\x80"), "???");       // surrogate
 }
 
+TEST(Codepage, CharacterCodesAreThe1252BytesThenCodePoints) {
+    EXPECT_EQ(character_code(U'\u201A'), 130);
+    EXPECT_EQ(character_code(U'\u00E9'), 0xE9);
+    EXPECT_EQ(character_code(U'\u0081'), 0x81);  // undefined in 1252: its own byte
+    EXPECT_EQ(character_code(U'\u0082'), 0x82);  // a C1 control 1252 lacks
+    EXPECT_EQ(character_code(U'\u0434'), 0x434); // beyond 1252
+    EXPECT_EQ(character_of_code(130), U'\u201A');
+    EXPECT_EQ(character_of_code(0x434), U'\u0434');
+}
+
+TEST(Codepage, StringsOrderByCharacterCode) {
+    const struct {
+        std::u16string_view a, b;
+        int order;
+    } cases[] = {
+        {u"\u201A", u"\u00FF", -1},   // code 130 before 255
+        {u"\u20AC", u"\u0100", -1},   // code 128 before 256
+        {u"a\u0082", u"a\u201A", -1}, // one code: the code points decide, never equal
+        {u"ab", u"abc", -1},          {u"\u00E9t\u00E9", u"\u00E9t\u00E9", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compare_by_character_code(c.a, c.b), c.order) << utf16_to_utf8(c.a);
+        EXPECT_EQ(compare_by_character_code(c.b, c.a), -c.order) << utf16_to_utf8(c.a);
+    }
+}
+
 TEST(Codepage, ValidatesUtf8) {
     EXPECT_TRUE(is_valid_utf8("plain \xC3\xA9"));
     EXPECT_FALSE(is_valid_utf8("\xE9t\xE9"));

@@ -165,6 +165,44 @@ TEST(ILParser, ArraySizeGivesOneExpressionAndARangeTwo) {
     EXPECT_EQ(array[1].Count(), 2);
 }
 
+// The names of an element and of everything below it, e.g. "set(expr(number),range)".
+std::string shape(const TfsXMLItem& item) {
+    std::string text = item.Name;
+    for (int i = 0; i < item.Count(); ++i)
+        text += (i ? "," : "(") + shape(item[i]) + (i + 1 == item.Count() ? ")" : "");
+    return text;
+}
+
+// The shape of the program's IL with every operand written as "X".
+std::string operand_shape(std::string_view program) {
+    TfsILParser parser;
+    parser.SelectLanguage("PascalScript");
+    if (!parser.MakeILScript(program)) return parser.ErrorMsg() + " at " + parser.ErrorPos();
+    std::string text = shape(parser.ILScript().Root());
+    for (const std::string_view operand : {"dsgn(node)", "number"})
+        for (std::size_t at; (at = text.find(operand)) != std::string::npos;)
+            text.replace(at, operand.size(), "X");
+    return text;
+}
+
+TEST(ILParser, RangesWithNamedBoundsGiveTheILOfLiteralOnes) {
+    const struct {
+        const char* literal;
+        const char* named;
+    } cases[] = {
+        {"begin if x in [1..3, 5] then ; end.", "begin if x in [LO..HI, Five] then ; end."},
+        {"begin case x of 1..3: ; end end.", "begin case x of LO..HI: ; end end."},
+        {"var a: array[1..3] of integer; begin end.",
+         "var a: array[LO..HI] of integer; begin end."},
+        {"begin if x in [1 .. 3] then ; end.", "begin if x in [LO .. HI] then ; end."},
+    };
+    for (const auto& c : cases) {
+        const std::string literal = operand_shape(c.literal);
+        EXPECT_NE(literal.find("X"), std::string::npos) << literal;
+        EXPECT_EQ(operand_shape(c.named), literal) << c.named;
+    }
+}
+
 TEST(ILParser, LanguageLineSelectsTheLanguage) {
     // Positions keep counting the language line.
     const std::string program = compile("\r\nbegin x := 1 end.");

@@ -17,12 +17,14 @@
 namespace veltran {
 namespace {
 
-// A module script below a host scope that offers Log(v): each value logged
-// is kept as its text, and its type code when asked.
+// A module script below a host scope that offers Log(v) and the constant
+// HostLimit (7): each value logged is kept as its text, and its type code
+// when asked.
 class ScriptRun : public testing::Test {
 protected:
     ScriptRun() {
         host.Parent = fsGlobalUnit();
+        host.AddConst("HostLimit", "Integer", Variant(7));
         host.AddMethod("procedure Log(v: Variant)",
                        [this](void*, TfsClassVariable*, const std::string&, std::span<Variant> p) {
                            lines.push_back(p[0].is_null() ? "Null" : p[0].to_utf8());
@@ -272,9 +274,135 @@ INSTANTIATE_TEST_SUITE_P(
                     "error: Variable required at 1:26"}),
     case_name);
 
+// ---- one character written through an element, a global or a parameter --------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterWrites, Programs,
+    testing::Values(
+        ProgramCase{"of_an_array_element",
+                    "var a: array[0..1] of String; begin a[0] := 'hello'; a[1] := 'x'; "
+                    "a[0][3] := 'z'; Log(a[0]); Log(a[1]) end.",
+                    "hezlo x"},
+        ProgramCase{"of_a_variant_array_element",
+                    "var v: Variant; begin v := VarArrayCreate([0, 1], varVariant); "
+                    "v[1] := 'hello'; v[1][1] := 'J'; Log(v[1]) end.",
+                    "Jello"},
+        ProgramCase{"of_a_global_in_a_procedure",
+                    "var g: String; procedure P; begin g[2] := 'u' end; begin g := 'bag'; P; "
+                    "Log(g) end.",
+                    "bug"},
+        ProgramCase{"of_a_var_parameter",
+                    "procedure P(var s: String); begin s[1] := 'c' end; var t: String; "
+                    "begin t := 'bat'; P(t); Log(t) end.",
+                    "cat"},
+        ProgramCase{"of_an_element_whose_index_reads_the_same_array",
+                    "var a: array[0..2] of String; begin a[0] := 'abc'; a[1] := '1'; "
+                    "a[2] := 'xyz'; a[2][StrToInt(a[1]) + 1] := '-'; Log(a[2]); Log(a[1]) end.",
+                    "x-z 1"},
+        ProgramCase{"into_an_array_held_in_a_variant_array",
+                    "var v: Variant; begin v := VarArrayCreate([0, 1], varVariant); "
+                    "v[0] := VarArrayCreate([0, 1], varVariant); v[0][1] := 'in'; "
+                    "v[0][1][2] := 'k'; Log(v[0][1]) end.",
+                    "ik"},
+        ProgramCase{"outside_the_element_is_a_range_error",
+                    "var a: array[0..1] of String; begin a[0] := 'ab'; a[0][3] := 'z' end.",
+                    "raised ERangeError: Range check error"}),
+    case_name);
+
+// ---- parameter defaults that name constants ---------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, Programs,
+    testing::Values(
+        ProgramCase{
+            "name_a_constant_declared_before",
+            "const D = 5; procedure P(x: Integer = D); begin Log(x) end; begin P; P(1) end.",
+            "5 1"},
+        ProgramCase{"name_a_constant_expression_of_constants",
+                    "const A = 2; B = A * 10; function F(s: String = 'n'; n: Integer = B + 1): "
+                    "String; begin Result := s + IntToStr(n) end; begin Log(F) end.",
+                    "n21"},
+        ProgramCase{"name_a_host_constant",
+                    "procedure P(x: Integer = HostLimit); begin Log(x) end; begin P end.", "7"},
+        ProgramCase{"name_a_library_constant",
+                    "procedure P(t: Integer = varString); begin Log(t) end; begin P end.", "256"},
+        ProgramCase{"of_a_local_procedure_name_its_constants",
+                    "procedure Outer; const L = 3; procedure Inner(x: Integer = L); begin Log(x) "
+                    "end; begin Inner end; begin Outer end.",
+                    "3"},
+        ProgramCase{"cannot_name_a_constant_declared_after",
+                    "procedure P(x: Integer = D); begin end; const D = 5; begin end.",
+                    "error: Undeclared identifier: 'D' at 1:27"},
+        ProgramCase{"must_fit_when_named",
+                    "const S = 'text'; procedure P(x: Integer = S); begin end; begin end.",
+                    "error: Incompatible types: 'Integer', 'String' at 1:45"}),
+    case_name);
+
+// ---- character codes: #n, Chr, Ord, indexing and order agree over 0..255 ---------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterCodes, Programs,
+    testing::Values(
+        ProgramCase{"literal_of_the_1252_range",
+                    "var c: Char; begin c := #130; Log(Ord(c)); Log(c = Chr(130)) end.",
+                    "130 True"},
+        ProgramCase{"case_range_of_high_codes",
+                    "var c: Char; begin c := #130; case c of #128..#255: Log('high'); "
+                    "else Log('low') end end.",
+                    "high"},
+        ProgramCase{"typed_1252_text_is_the_same_character",
+                    "var s: String; begin s := 'a\x82'; Log(Ord(s[2])); Log(s[2] = #130); "
+                    "Log(s = 'a' + Chr(130)) end.",
+                    "130 True True"},
+        ProgramCase{"every_code_round_trips",
+                    "var i, bad: Integer; begin for i := 0 to 255 do "
+                    "if Ord(Chr(i)) <> i then bad := bad + 1; Log(bad) end.",
+                    "0"},
+        ProgramCase{"order_follows_the_codes",
+                    "begin Log(#128 < #159); Log(#159 < #160); Log(#127 < #128); "
+                    "Log(Chr(130) > 'z'); Log('a' + #150 < 'a' + #255) end.",
+                    "True True True True True"},
+        ProgramCase{"the_range_test_of_a_set",
+                    "begin Log(#140 in [#128..#159]); Log(#160 in [#128..#159]) end.",
+                    "True False"},
+        ProgramCase{"beyond_255_stay_code_points",
+                    "begin Log(Ord(Chr(256))); Log(Ord(Chr($0434))); Log(Chr(256) > #255) end.",
+                    "256 1076 True"}),
+    case_name);
+
+// ---- ranges bounded by named constants --------------------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    NamedRanges, Programs,
+    testing::Values(
+        ProgramCase{"in_a_set",
+                    "const LO = 2; HI = 4; var x: Integer; begin for x := 1 to 5 do "
+                    "if x in [LO..HI] then Log(x) end.",
+                    "2 3 4"},
+        ProgramCase{"mixed_with_literals_and_members",
+                    "const LO = 'b'; var v: Variant; begin v := 'c'; Log(v in [LO..'d', 'x']); "
+                    "Log('a' in [LO..'d']) end.",
+                    "True False"},
+        ProgramCase{"in_case_labels_and_array_bounds",
+                    "const LO = 1; HI = 2; var a: array[LO..HI] of Integer; i: Integer; "
+                    "begin for i := LO to HI do a[i] := i; for i := 0 to 3 do case i of "
+                    "LO..HI: Log(a[i]); end end.",
+                    "1 2"},
+        ProgramCase{"after_an_index_or_a_call",
+                    "var a: array[0..1] of Integer; function Three: Integer; begin Result := 3 "
+                    "end; begin a[0] := 1; Log(2 in [a[0]..Three]) end.",
+                    "True"},
+        ProgramCase{"a_dot_then_no_name_is_still_an_error", "var x: Integer; begin x := x.; end.",
+                    "error: Identifier expected at 1:30"}),
+    case_name);
+
 TEST_F(ScriptRun, AScriptMayShadowALibraryProcedure) {
     // The root scope's name is hidden by the script's own declaration.
     EXPECT_EQ(run("procedure Integer; begin end; begin end."), "");
+    EXPECT_EQ(run("function IntToStr(i: Integer): String; begin Result := 'own' end; "
+                  "function Min(a, b: Integer): Integer; begin Result := -1 end; "
+                  "begin Log(IntToStr(5)); Log(Min(2, 3)) end."),
+              "own -1");
 }
 
 TEST_F(ScriptRun, AHostNameInTheScriptScopeCannotBeRedeclared) {

@@ -95,7 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"BoolToStr(StrToBool('0')) + BoolToStr(StrToBool('2'))", "0-1"},
         ShowCase{"StrToBool('maybe')",
                  "error EVariantTypeCastError: Could not convert variant of type (UnicodeString) "
-                 "into type (Boolean)"}));
+                 "into type (Boolean)"},
+        ShowCase{"StrToIntDef('$1F', 0) + StrToIntDef(' 12', 0)", "43"},
+        ShowCase{"IntToStr(StrToIntDef('x', -1)) + ' ' + IntToStr(StrToIntDef('', 5))", "-1 5"},
+        ShowCase{"StrToIntDef('2147483648', 7)", "7"},
+        ShowCase{"StrToIntDef('-2147483648', 7)", "-2147483648"},
+        ShowCase{"IntToHex(255, 4) + ' ' + IntToHex(0, 0) + ' ' + IntToHex(171, 1)", "00FF 0 AB"},
+        ShowCase{"IntToHex(-1, 2) + ' ' + IntToHex(-2147483648, 1)", "FFFFFFFF 80000000"},
+        ShowCase{
+            "IntToHex(StrToInt64('4294967296'), 1) + ' ' + IntToHex(StrToInt64('-4294967297'), 1)",
+            "100000000 FFFFFFFEFFFFFFFF"},
+        ShowCase{"IntToHex(1, 40)", "00000000000000000000000000000001"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Formatting, LibraryCall,
@@ -147,7 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"Chr(65) + Chr(8364)", "A\xE2\x82\xAC"}, ShowCase{"Ord('a')", "97"},
         ShowCase{"Uppercase(Chr($0434) + 'a')", "\xD0\x94\x41"},
         ShowCase{"Ord('')", "error ERangeError: Range check error"},
-        ShowCase{"Chr(-1)", "error ERangeError: Range check error"}));
+        ShowCase{"Chr(-1)", "error ERangeError: Range check error"},
+        ShowCase{"Chr(130) + Chr(128) + Chr(160)", "\xE2\x80\x9A\xE2\x82\xAC\xC2\xA0"},
+        ShowCase{"IntToStr(Ord('\xE2\x82\xAC')) + ' ' + IntToStr(Ord(Chr(159))) + ' ' + "
+                 "IntToStr(Ord(Chr($20AC)))",
+                 "128 159 128"},
+        ShowCase{"'[' + TrimLeft(#9'  gear  ') + ']' + '[' + TrimRight('  gear '#13#10) + ']'",
+                 "[gear  ][  gear]"},
+        ShowCase{"'[' + TrimLeft('   ') + TrimRight('') + ']'", "[]"},
+        ShowCase{"StringOfChar('-', 3) + StringOfChar('ab', 2)", "---aa"},
+        ShowCase{"'[' + StringOfChar('x', 0) + StringOfChar('x', -5) + ']'", "[]"},
+        ShowCase{"StringOfChar('', 2)", "error ERangeError: Range check error"},
+        ShowCase{"StringOfChar('x', 1000000000)", "error EOutOfMemory: Out of memory"},
+        ShowCase{"StringReplace('a-b-c', '-', '+', 0) + ' ' + "
+                 "StringReplace('a-b-c', '-', '+', rfReplaceAll)",
+                 "a+b-c a+b+c"},
+        ShowCase{"StringReplace('Gear GEAR gear', 'gear', 'x', rfIgnoreCase) + ' ' + "
+                 "StringReplace('Gear GEAR gear', 'gear', 'x', rfReplaceAll or rfIgnoreCase)",
+                 "x GEAR gear x x x"},
+        ShowCase{"StringReplace('Gear gear', 'GEAR', '', [rfReplaceAll, rfIgnoreCase])", " "},
+        ShowCase{"StringReplace('Gear', 'gear', 'x', rfReplaceAll)", "Gear"},
+        ShowCase{"StringReplace('aa', 'a', 'aa', rfReplaceAll) + ' ' + StringReplace('ab', '', "
+                 "'x', rfReplaceAll)",
+                 "aaaa ab"},
+        ShowCase{"StringReplace(StringOfChar('a', 9000), 'a', StringOfChar('b', 9000), "
+                 "rfReplaceAll)",
+                 "error EOutOfMemory: Out of memory"},
+        ShowCase{"IntToStr(rfReplaceAll) + IntToStr(rfIgnoreCase)", "12"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Mathematics, LibraryCall,
@@ -167,7 +203,37 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"Exp(1000)", "error EOverflow: Floating point overflow"},
         ShowCase{"FloatToStr(Ln(Exp(2)))", "2"},
         ShowCase{"Ln(0)", "error EZeroDivide: Floating point division by zero"},
-        ShowCase{"FloatToStr(Pi)", "3.14159265358979"}));
+        ShowCase{"FloatToStr(Pi)", "3.14159265358979"},
+        ShowCase{"IntToStr(Min(3, 5)) + ' ' + IntToStr(Max(3, 5)) + ' ' + IntToStr(Min(-4, -4))",
+                 "3 5 -4"},
+        ShowCase{"FloatToStr(Min(-2.5, 1)) + ' ' + FloatToStr(Max(0.25, 0.5))", "-2.5 0.5"},
+        ShowCase{"IntToStr(VarType(Min(2, 3))) + ' ' + IntToStr(VarType(Max(2, 3.0)))", "3 5"},
+        ShowCase{"Max(StrToInt64('9000000000'), 1)", "9000000000"}, ShowCase{"Min('10', 9)", "9"},
+        ShowCase{"Min('x', 9)",
+                 "error EVariantTypeCastError: Could not convert variant of type (UnicodeString) "
+                 "into type (Double)"},
+        ShowCase{"BoolToStr(Odd(3)) + BoolToStr(Odd(-3)) + BoolToStr(Odd(0)) + "
+                 "BoolToStr(Odd(StrToInt64('9000000001')))",
+                 "-1-10-1"},
+        ShowCase{"IntToStr(Sqr(-7)) + ' ' + IntToStr(VarType(Sqr(7))) + ' ' + FloatToStr(Sqr(1.5))",
+                 "49 3 2.25"},
+        ShowCase{"Sqr(65536)", "4294967296"},
+        ShowCase{"Sqr(1e200)", "error EOverflow: Floating point overflow"},
+        ShowCase{"FloatToStr(Power(2, 10)) + ' ' + FloatToStr(Power(2, -1)) + ' ' + "
+                 "FloatToStr(Power(-2, 3)) + ' ' + FloatToStr(Power(9, 0.5))",
+                 "1024 0.5 -8 3"},
+        ShowCase{"FloatToStr(Power(0, 0)) + ' ' + FloatToStr(Power(0, 2)) + ' ' + "
+                 "FloatToStr(Power(-5, 0))",
+                 "1 0 1"},
+        ShowCase{"Power(0, -1)", "error EZeroDivide: Floating point division by zero"},
+        ShowCase{"Power(-8, 1 / 3)", "error EInvalidOp: Invalid floating point operation"},
+        ShowCase{"Power(10, 400)", "error EOverflow: Floating point overflow"},
+        ShowCase{
+            "IntToStr(Floor(-2.5)) + ' ' + IntToStr(Ceil(-2.5)) + ' ' + IntToStr(Floor(2.7)) + "
+            "' ' + IntToStr(Ceil(2.1)) + ' ' + IntToStr(Ceil(5))",
+            "-3 -2 2 3 5"},
+        ShowCase{"IntToStr(Floor(1e10)) + ' ' + IntToStr(VarType(Ceil(-1e10)))", "10000000000 20"},
+        ShowCase{"Floor(1e30)", "error EInvalidOp: Invalid floating point operation"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Other, LibraryCall,
@@ -262,6 +328,13 @@ INSTANTIATE_TEST_SUITE_P(
             "begin ShowMessage(12); ShowMessage(2.5); ShowMessage(True); ShowMessage(Null); "
             "ShowMessage('') end.",
             "12\n2.5\nTrue\n\n"},
+        ProgramCase{"GetTickCountCountsMillisecondsAndNeverGoesBack",
+                    "var t0, t, last: Int64; d0: TDateTime; back: Boolean; begin "
+                    "t0 := GetTickCount; last := t0; d0 := Now; repeat t := GetTickCount; "
+                    "if t < last then back := True; last := t until (Now - d0) * 86400000 >= 40; "
+                    "ShowMessage(BoolToStr(back)); ShowMessage(BoolToStr((t - t0 >= 30) and "
+                    "(t - t0 < 60000))) end.",
+                    "0\n-1"},
         ProgramCase{"RandomizeStillGivesTheUnitInterval",
                     "var i: Integer; ok: Boolean; x: Extended; begin Randomize; ok := True; "
                     "for i := 1 to 1000 do begin x := Random; if (x < 0) or (x >= 1) then "
@@ -274,12 +347,16 @@ TEST_F(Library, EveryFunctionIsRegisteredWithItsCategoryAndName) {
         const char* name;
         const char* category;
     } expected[] = {
-        {"IntToStr", "ctConv"},   {"StrToBool", "ctConv"},
-        {"Format", "ctFormat"},   {"FormatMaskText", "ctFormat"},
-        {"EncodeDate", "ctDate"}, {"DaysInMonth", "ctDate"},
-        {"Length", "ctString"},   {"SetLength", "ctString"},
-        {"Round", "ctMath"},      {"Pi", "ctMath"},
-        {"Inc", "ctOther"},       {"VarType", "ctOther"},
+        {"IntToStr", "ctConv"},      {"StrToBool", "ctConv"},
+        {"Format", "ctFormat"},      {"FormatMaskText", "ctFormat"},
+        {"EncodeDate", "ctDate"},    {"DaysInMonth", "ctDate"},
+        {"Length", "ctString"},      {"SetLength", "ctString"},
+        {"Round", "ctMath"},         {"Pi", "ctMath"},
+        {"Inc", "ctOther"},          {"VarType", "ctOther"},
+        {"Min", "ctMath"},           {"Ceil", "ctMath"},
+        {"IntToHex", "ctConv"},      {"StrToIntDef", "ctConv"},
+        {"TrimLeft", "ctString"},    {"StringReplace", "ctString"},
+        {"GetTickCount", "ctOther"},
     };
     TfsScript* root = fsGlobalUnit();
     for (const auto& e : expected) {
@@ -296,14 +373,15 @@ TEST_F(Library, EveryFunctionIsRegisteredWithItsCategoryAndName) {
     EXPECT_EQ(pos->Typ, fvtInt);
 }
 
-TEST_F(Library, TypeCodesAreReadOnlyIntegerConstants) {
+TEST_F(Library, TypeCodesAndReplaceFlagsAreReadOnlyIntegerConstants) {
     TfsScript* root = fsGlobalUnit();
     const struct {
         const char* name;
         std::int32_t value;
     } codes[] = {{"varEmpty", 0},       {"varOleStr", 8},   {"varInt64", 20},
                  {"varStrArg", 72},     {"varString", 256}, {"varAny", 257},
-                 {"varTypeMask", 4095}, {"varArray", 8192}, {"varByRef", 16384}};
+                 {"varTypeMask", 4095}, {"varArray", 8192}, {"varByRef", 16384},
+                 {"rfReplaceAll", 1},   {"rfIgnoreCase", 2}};
     for (const auto& c : codes) {
         TfsCustomVariable* item = root->FindLocal(c.name);
         ASSERT_NE(item, nullptr) << c.name;

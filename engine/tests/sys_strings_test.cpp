@@ -108,8 +108,15 @@ TEST(Strings, ChrAndOrdAreInverse) {
     EXPECT_EQ(chr_text(0), std::u16string(1, u'\0'));
     EXPECT_EQ(u8(chr_text(0x20AC)), "\u20ac");
     EXPECT_EQ(chr_text(0x1F600), u"\U0001F600");
-    for (std::int64_t code : {0, 65, 255, 0x20AC, 0xFFFF, 0x1F600, 0x10FFFF})
+    for (std::int64_t code = 0; code <= 255; ++code)
         EXPECT_EQ(ord_text(chr_text(code)), code);
+    for (std::int64_t code : {0x100, 0xFFFF, 0x1F600, 0x10FFFF})
+        EXPECT_EQ(ord_text(chr_text(code)), code);
+    // Codes 128..159 are the 1252 characters, whichever way they are reached.
+    EXPECT_EQ(u8(chr_text(128)), "\u20ac");
+    EXPECT_EQ(ord_text(chr_text(0x20AC)), 128);
+    EXPECT_EQ(ord_text(u"\u0082"), 130);     // a C1 control 1252 lacks keeps its code point
+    EXPECT_EQ(u8(chr_text(0x81)), "\u0081"); // one of the five bytes 1252 leaves undefined
     EXPECT_EQ(ord_text(u"abc"), 97);
     EXPECT_EQ(error_of([] { chr_text(-1); }), "ERangeError: Range check error");
     EXPECT_EQ(error_of([] { chr_text(0x110000); }), "ERangeError: Range check error");

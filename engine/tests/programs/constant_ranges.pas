@@ -1,4 +1,4 @@
-{ Ranges whose bounds are named constants: array bounds and case labels. }
+{ Ranges whose bounds are named constants: array bounds, case labels and sets. }
 const
   Low = 1;
   High = 3;
@@ -17,4 +17,6 @@ begin
     else
       ShowMessage(IntToStr(i) + ' outside');
     end;
+  for i := 0 to 4 do
+    if i in [Low..High] then ShowMessage(IntToStr(i) + ' in the set');
 end.

@@ -16,9 +16,12 @@ begin
   s := 'ab';
   SetLength(s, 4);
   ShowMessage('[' + s + ']');
-  { Characters are UTF-16 code units, and case follows the locale
-    (fpc's UpperCase changes ASCII letters only). }
-  ShowMessage(IntToStr(Ord(Chr(8364))) + ' ' + IntToStr(Ord(Uppercase(Chr(233)))));
+  { Characters are UTF-16 code units; codes 0..255 are the Windows-1252
+    characters (the euro sign is 128 whichever way it is made), others keep
+    their code point; case follows the locale (fpc's UpperCase changes ASCII
+    letters only). }
+  ShowMessage(IntToStr(Ord(Chr(8364))) + ' ' + IntToStr(Ord(Chr(1076))) + ' ' +
+    IntToStr(Ord(Uppercase(Chr(233)))));
   ShowMessage(IntToStr(CompareText(Chr(233), Chr(201))));
   { Integer overflow is an error rather than a wrap-around. }
   i := 2147483647;
