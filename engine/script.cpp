@@ -1,20 +1,17 @@
 #include "engine/script.h"
 
-#include "engine/core_names.h"
-#include "engine/run_state.h"
+#include "engine/lib/core_names.h"
+#include "engine/lib/library_modules.h"
+#include "engine/proc_variable.h"
+#include "engine/run/run_state.h"
+#include "engine/run/statements.h"
 #include "engine/script_exception.h"
-#include "engine/statements.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 
 namespace veltran {
 namespace {
-
-std::vector<TfsRTTIModuleFactory>& module_factories() {
-    static std::vector<TfsRTTIModuleFactory> factories;
-    return factories;
-}
 
 // Starts and ends one run of a script as seen from the host (Execute or a
 // call): the outermost entry resets the run state and resolves the hook.
@@ -275,7 +272,7 @@ void TfsScript::AddRTTI() {
     if (rtti_added_) return;
     const TfsAddedBy saved = AddedBy;
     AddedBy = fs_library_marker;
-    for (TfsRTTIModuleFactory factory : module_factories())
+    for (TfsRTTIModuleFactory factory : fs_library_modules())
         Add("", factory(*this));
     AddedBy = saved;
     rtti_added_ = true;
@@ -285,10 +282,6 @@ void TfsScript::ClearRTTI() {
     refuse_while_running("clear");
     free_entries_if(is_library);
     rtti_added_ = false;
-}
-
-void fsRegisterRTTIModule(TfsRTTIModuleFactory factory) {
-    module_factories().push_back(factory);
 }
 
 namespace {

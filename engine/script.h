@@ -25,6 +25,7 @@
 
 namespace veltran {
 
+class TfsProcVariable;
 class TfsStatement;
 class TfsXMLItem;
 struct TfsILOptions;
@@ -219,17 +220,8 @@ private:
     bool rtti_added_ = false;
 };
 
-inline const std::vector<Variant*>& TfsProcVariable::frame() {
-    if (frame_items_ != program_->Count()) find_frame();
-    return frame_;
-}
-
 // The process-wide root scope holding the library; created on first request
 // and freed at exit.
 TfsScript* fsGlobalUnit();
-
-// The process-wide list of library module classes AddRTTI instantiates.
-using TfsRTTIModuleFactory = std::unique_ptr<TfsRTTIModule> (*)(TfsScript& script);
-void fsRegisterRTTIModule(TfsRTTIModuleFactory factory);
 
 } // namespace veltran

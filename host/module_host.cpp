@@ -1,6 +1,7 @@
 #include "host/module_host.h"
 
-#include "engine/codepage.h"
+#include "engine/proc_variable.h"
+#include "engine/text/codepage.h"
 #include "host/encoders.h"
 #include "host/link_port.h"
 #include "host/script_timers.h"

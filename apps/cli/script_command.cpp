@@ -1,12 +1,13 @@
 // veltran script SUB-COMMAND ...: the script engine without a window.
 #include "apps/cli/cli_command.h"
-#include "engine/codepage.h"
-#include "engine/il_parser.h"
+#include "engine/front/il_parser.h"
+#include "engine/front/source_file.h"
+#include "engine/front/token_value.h"
+#include "engine/proc_variable.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/source_file.h"
-#include "engine/text.h"
-#include "engine/token_value.h"
+#include "engine/text/codepage.h"
+#include "engine/text/text.h"
 
 #include <cstdio>
 #include <exception>

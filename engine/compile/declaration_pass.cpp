@@ -1,13 +1,14 @@
 // The declaration pass: variables, constants, parameters, procedures and
 // functions with their scopes, type names, units, and the lookup of names.
-#include "engine/designator_nodes.h"
-#include "engine/il_compiler.h"
-#include "engine/il_element.h"
-#include "engine/run_state.h"
+#include "engine/compile/il_compiler.h"
+#include "engine/front/il_element.h"
+#include "engine/proc_variable.h"
+#include "engine/run/designator_nodes.h"
+#include "engine/run/run_state.h"
+#include "engine/run/statements.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/statements.h"
-#include "engine/xml_document.h"
+#include "engine/xml/xml_document.h"
 
 #include <sstream>
 

@@ -1,13 +1,14 @@
 // Designators: a name followed by members, indexes and call arguments,
 // resolved to the items they denote and lowered to the node that reads and
 // writes them fastest.
-#include "engine/designator_nodes.h"
-#include "engine/il_compiler.h"
-#include "engine/il_element.h"
-#include "engine/parser.h"
+#include "engine/compile/il_compiler.h"
+#include "engine/front/il_element.h"
+#include "engine/front/parser.h"
+#include "engine/front/token_value.h"
+#include "engine/proc_variable.h"
+#include "engine/run/designator_nodes.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/token_value.h"
 
 namespace veltran {
 

@@ -1,17 +1,17 @@
 // Expressions: the flat item list of an `expr` element becomes a binary tree
 // by operator priority, is typed bottom-up, and is lowered to executable
 // nodes whose operands are read in place where they can be.
-#include "engine/expression_builder.h"
+#include "engine/compile/expression_builder.h"
 
-#include "engine/designator_nodes.h"
-#include "engine/expression_nodes.h"
-#include "engine/il_compiler.h"
-#include "engine/il_element.h"
-#include "engine/run_state.h"
+#include "engine/compile/il_compiler.h"
+#include "engine/front/il_element.h"
+#include "engine/front/token_value.h"
+#include "engine/run/designator_nodes.h"
+#include "engine/run/expression_nodes.h"
+#include "engine/run/run_state.h"
+#include "engine/run/set_expression.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/set_expression.h"
-#include "engine/token_value.h"
 
 namespace veltran {
 namespace {

@@ -3,7 +3,7 @@
 // executable nodes: operators inserted by priority, operands carrying their
 // compiled node and static type.
 
-#include "engine/node.h"
+#include "engine/run/node.h"
 #include "engine/var_type.h"
 
 #include <memory>

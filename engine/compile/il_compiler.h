@@ -6,8 +6,8 @@
 // name. Compile-time errors end the pass; their message and the position of
 // the IL element being handled become the script's ErrorMsg and ErrorPos.
 
-#include "engine/expression_builder.h"
-#include "engine/node.h"
+#include "engine/compile/expression_builder.h"
+#include "engine/run/node.h"
 #include "engine/var_type.h"
 
 #include <memory>

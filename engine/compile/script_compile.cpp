@@ -1,11 +1,11 @@
 // Compiling a script's text: the grammar walk builds the IL tree, the
 // declaration pass builds the program from it; and Evaluate, which compiles
 // an expression in the context of what is running.
-#include "engine/codepage.h"
-#include "engine/il_compiler.h"
-#include "engine/il_parser.h"
+#include "engine/compile/il_compiler.h"
+#include "engine/front/il_parser.h"
 #include "engine/script.h"
-#include "engine/xml_document.h"
+#include "engine/text/codepage.h"
+#include "engine/xml/xml_document.h"
 
 namespace veltran {
 

@@ -1,12 +1,12 @@
 // The statement dispatcher and the builders of every statement.
-#include "engine/assign_statements.h"
-#include "engine/designator_nodes.h"
-#include "engine/il_compiler.h"
-#include "engine/il_element.h"
+#include "engine/compile/il_compiler.h"
+#include "engine/front/il_element.h"
+#include "engine/run/assign_statements.h"
+#include "engine/run/designator_nodes.h"
+#include "engine/run/set_expression.h"
+#include "engine/run/statements.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/set_expression.h"
-#include "engine/statements.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "engine/grammar.h"
+#include "engine/front/grammar.h"
 
-#include "engine/text.h"
-#include "engine/xml_text.h"
+#include "engine/text/text.h"
+#include "engine/xml/xml_text.h"
 
 #include <array>
 #include <sstream>

@@ -9,8 +9,8 @@
 // per reserved word) and `errors` (`err1`, `err2`, ... with the message in
 // `text`); `types` holds type-name aliases; every other child is a rule.
 
-#include "engine/parser.h"
-#include "engine/xml_document.h"
+#include "engine/front/parser.h"
+#include "engine/xml/xml_document.h"
 
 #include <bitset>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // Reading the elements of an IL tree: their names (compared ignoring case),
 // the token text and the position text.
 
-#include "engine/codepage.h"
-#include "engine/text.h"
-#include "engine/xml_item.h"
+#include "engine/text/codepage.h"
+#include "engine/text/text.h"
+#include "engine/xml/xml_item.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "engine/il_parser.h"
+#include "engine/front/il_parser.h"
 
-#include "engine/language_registry.h"
+#include "engine/front/language_registry.h"
+#include "engine/front/source_file.h"
 #include "engine/script_error.h"
-#include "engine/source_file.h"
-#include "engine/text.h"
-#include "engine/xml_text.h"
+#include "engine/text/text.h"
+#include "engine/xml/xml_text.h"
 
 #include <filesystem>
 #include <utility>

@@ -13,9 +13,9 @@
 // The first error recorded wins; a loop may forget it; a failing rule takes
 // back everything it produced.
 
-#include "engine/grammar.h"
-#include "engine/parser.h"
-#include "engine/xml_document.h"
+#include "engine/front/grammar.h"
+#include "engine/front/parser.h"
+#include "engine/xml/xml_document.h"
 
 #include <functional>
 #include <memory>

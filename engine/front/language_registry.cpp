@@ -1,8 +1,8 @@
-#include "engine/language_registry.h"
+#include "engine/front/language_registry.h"
 
-#include "engine/pascal_grammar.h"
+#include "engine/front/pascal_grammar.h"
 #include "engine/script_error.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 namespace veltran {
 

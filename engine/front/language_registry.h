@@ -3,7 +3,7 @@
 // "PascalScript" is registered from the start. Each grammar is read and
 // prepared once, on first use, and shared by every compile after that.
 
-#include "engine/grammar.h"
+#include "engine/front/grammar.h"
 
 #include <memory>
 #include <mutex>

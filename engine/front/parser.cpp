@@ -1,7 +1,7 @@
-#include "engine/parser.h"
+#include "engine/front/parser.h"
 
-#include "engine/codepage.h"
 #include "engine/script_error.h"
+#include "engine/text/codepage.h"
 
 #include <algorithm>
 #include <charconv>

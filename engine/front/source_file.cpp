@@ -1,8 +1,8 @@
-#include "engine/source_file.h"
+#include "engine/front/source_file.h"
 
-#include "engine/codepage.h"
 #include "engine/script_error.h"
-#include "engine/text.h"
+#include "engine/text/codepage.h"
+#include "engine/text/text.h"
 
 #include <fstream>
 #include <iterator>

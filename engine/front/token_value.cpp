@@ -1,7 +1,7 @@
-#include "engine/token_value.h"
+#include "engine/front/token_value.h"
 
-#include "engine/codepage.h"
-#include "engine/number_text.h"
+#include "engine/text/codepage.h"
+#include "engine/text/number_text.h"
 
 namespace veltran {
 

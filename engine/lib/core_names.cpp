@@ -1,4 +1,4 @@
-#include "engine/core_names.h"
+#include "engine/lib/core_names.h"
 
 #include "engine/script.h"
 

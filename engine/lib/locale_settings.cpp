@@ -1,4 +1,4 @@
-#include "engine/locale_settings.h"
+#include "engine/lib/locale_settings.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "engine/message_output.h"
+#include "engine/lib/message_output.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "engine/sys_convert.h"
+#include "engine/lib/sys_convert.h"
 
-#include "engine/codepage.h"
-#include "engine/number_text.h"
 #include "engine/script_exception.h"
-#include "engine/text.h"
-#include "engine/wide_text.h"
+#include "engine/text/codepage.h"
+#include "engine/text/number_text.h"
+#include "engine/text/text.h"
+#include "engine/text/wide_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "engine/sys_datetime.h"
+#include "engine/lib/sys_datetime.h"
 
-#include "engine/number_text.h"
+#include "engine/lib/sys_convert.h"
 #include "engine/script_exception.h"
-#include "engine/sys_convert.h"
+#include "engine/text/number_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,8 +4,8 @@
 // and time texts in the regional format. Valid dates run from 01/01/0001 to
 // 31/12/9999 in the proleptic Gregorian calendar.
 
-#include "engine/locale_settings.h"
-#include "engine/number_text.h"
+#include "engine/lib/locale_settings.h"
+#include "engine/text/number_text.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "engine/sys_format.h"
+#include "engine/lib/sys_format.h"
 
-#include "engine/float_text.h"
-#include "engine/sys_convert.h"
+#include "engine/lib/sys_convert.h"
+#include "engine/text/float_text.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "engine/sys_format_datetime.h"
+#include "engine/lib/sys_format_datetime.h"
 
-#include "engine/sys_datetime.h"
+#include "engine/lib/sys_datetime.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "engine/sys_format_float.h"
+#include "engine/lib/sys_format_float.h"
 
-#include "engine/float_decimal.h"
-#include "engine/float_text.h"
+#include "engine/text/float_decimal.h"
+#include "engine/text/float_text.h"
 
 #include <cmath>
 #include <vector>

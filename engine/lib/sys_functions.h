@@ -12,8 +12,8 @@
 // goes straight to its code without comparing names. Texts of numbers and
 // dates follow format_settings(); ShowMessage writes to message_output().
 
+#include "engine/lib/sys_math.h"
 #include "engine/script_items.h"
-#include "engine/sys_math.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +41,7 @@ private:
     TRandomGenerator random_;
 };
 
-// The factory AddRTTI calls; the engine registers it at start-up.
+// The factory AddRTTI calls (listed in library_modules.cpp).
 std::unique_ptr<TfsRTTIModule> make_sys_functions(TfsScript& script);
 
 } // namespace veltran

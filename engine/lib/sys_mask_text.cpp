@@ -1,6 +1,6 @@
-#include "engine/sys_mask_text.h"
+#include "engine/lib/sys_mask_text.h"
 
-#include "engine/sys_strings.h"
+#include "engine/lib/sys_strings.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "engine/sys_math.h"
+#include "engine/lib/sys_math.h"
 
 #include "engine/script_exception.h"
 #include "engine/variant_ops.h"

@@ -1,7 +1,7 @@
-#include "engine/sys_strings.h"
+#include "engine/lib/sys_strings.h"
 
-#include "engine/codepage.h"
 #include "engine/script_exception.h"
+#include "engine/text/codepage.h"
 #include "engine/variant.h"
 
 #include <algorithm>

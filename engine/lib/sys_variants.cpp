@@ -1,8 +1,8 @@
-#include "engine/sys_variants.h"
+#include "engine/lib/sys_variants.h"
 
+#include "engine/lib/sys_strings.h"
 #include "engine/script_exception.h"
-#include "engine/sys_strings.h"
-#include "engine/wide_text.h"
+#include "engine/text/wide_text.h"
 
 #include <vector>
 

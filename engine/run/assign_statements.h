@@ -4,10 +4,10 @@
 // (x := x + e) read, combine and write back the one slot. Appending to a
 // string variable grows its buffer in place.
 
-#include "engine/expression_nodes.h"
-#include "engine/int_nodes.h"
-#include "engine/statements.h"
-#include "engine/variable_store.h"
+#include "engine/run/expression_nodes.h"
+#include "engine/run/int_nodes.h"
+#include "engine/run/statements.h"
+#include "engine/run/variable_store.h"
 
 namespace veltran {
 

@@ -1,6 +1,7 @@
-#include "engine/designator_nodes.h"
+#include "engine/run/designator_nodes.h"
 
-#include "engine/run_state.h"
+#include "engine/proc_variable.h"
+#include "engine/run/run_state.h"
 #include "engine/script.h"
 
 #include <algorithm>

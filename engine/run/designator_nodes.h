@@ -5,10 +5,10 @@
 // path, and a designator resolved at its first use (late binding).
 
 #include "engine/method_helper.h"
-#include "engine/node.h"
-#include "engine/run_state.h"
+#include "engine/run/node.h"
+#include "engine/run/run_state.h"
+#include "engine/run/variable_store.h"
 #include "engine/script_items.h"
-#include "engine/variable_store.h"
 
 #include <functional>
 #include <type_traits>

@@ -4,7 +4,7 @@
 // compiler picks the form whose operands are read in place (a variable, a
 // constant) so that x + 1 costs no virtual call for its operands.
 
-#include "engine/node.h"
+#include "engine/run/node.h"
 #include "engine/variant_ops.h"
 
 #include <type_traits>

@@ -5,7 +5,7 @@
 // eval_bool() compute the same values without Variants. An intermediate
 // result beyond 64 bits raises "Variant overflow", as the Variant path does.
 
-#include "engine/expression_nodes.h"
+#include "engine/run/expression_nodes.h"
 #include "engine/script_exception.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Lowering operators to executable nodes, with the operand forms read in
 // place (a variable's slot, a constant) chosen once here.
-#include "engine/expression_builder.h"
-#include "engine/expression_nodes.h"
-#include "engine/int_nodes.h"
+#include "engine/compile/expression_builder.h"
+#include "engine/run/expression_nodes.h"
+#include "engine/run/int_nodes.h"
+#include "engine/run/set_expression.h"
 #include "engine/script_exception.h"
-#include "engine/set_expression.h"
 
 namespace veltran {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/run_state.h"
+#include "engine/run/run_state.h"
 
 #include "engine/script_exception.h"
 

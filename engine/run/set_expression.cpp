@@ -1,4 +1,4 @@
-#include "engine/set_expression.h"
+#include "engine/run/set_expression.h"
 
 #include "engine/script_exception.h"
 #include "engine/variant_ops.h"

@@ -3,7 +3,7 @@
 // ranges. It tests membership for IN and CASE, and as a value it is a Variant
 // array with one element per entry (null between the bounds of a range).
 
-#include "engine/node.h"
+#include "engine/run/node.h"
 
 #include <vector>
 

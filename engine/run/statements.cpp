@@ -1,9 +1,9 @@
-#include "engine/statements.h"
+#include "engine/run/statements.h"
 
-#include "engine/run_state.h"
+#include "engine/run/run_state.h"
+#include "engine/run/set_expression.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/set_expression.h"
 #include "engine/variant_ops.h"
 
 #include <exception>

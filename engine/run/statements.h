@@ -4,8 +4,8 @@
 // list stops when a flag is set, loops consume break and continue, and a call
 // or Execute ends on exit and clears it. Run-time errors are exceptions.
 
-#include "engine/node.h"
-#include "engine/run_state.h"
+#include "engine/run/node.h"
+#include "engine/run/run_state.h"
 
 #include <cstdint>
 #include <memory>

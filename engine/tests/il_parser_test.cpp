@@ -1,7 +1,7 @@
-#include "engine/il_parser.h"
-#include "engine/language_registry.h"
+#include "engine/front/il_parser.h"
+#include "engine/front/language_registry.h"
+#include "engine/front/source_file.h"
 #include "engine/script_error.h"
-#include "engine/source_file.h"
 
 #include <gtest/gtest.h>
 

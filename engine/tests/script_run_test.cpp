@@ -1,11 +1,12 @@
 // Compiling and running scripts: the edge cases of statements, expressions,
 // designators, declarations and the host calls, each as a small program and
 // what it logs.
-#include "engine/language_registry.h"
-#include "engine/pascal_grammar.h"
+#include "engine/front/language_registry.h"
+#include "engine/front/pascal_grammar.h"
+#include "engine/proc_variable.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "engine/variant_ops.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/float_decimal.h"
+#include "engine/text/float_decimal.h"
 
 #include <charconv>
 #include <cmath>

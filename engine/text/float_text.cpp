@@ -1,6 +1,6 @@
-#include "engine/float_text.h"
+#include "engine/text/float_text.h"
 
-#include "engine/float_decimal.h"
+#include "engine/text/float_decimal.h"
 
 #include <cmath>
 #include <cstdlib>

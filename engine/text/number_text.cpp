@@ -1,6 +1,6 @@
-#include "engine/number_text.h"
+#include "engine/text/number_text.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/wide_text.h"
+#include "engine/text/wide_text.h"
 
 namespace veltran {
 

@@ -1,8 +1,8 @@
-#include "engine/xml_document.h"
+#include "engine/xml/xml_document.h"
 
 #include "engine/script_error.h"
-#include "engine/xml_reader.h"
-#include "engine/xml_writer.h"
+#include "engine/xml/xml_reader.h"
+#include "engine/xml/xml_writer.h"
 
 #include <fstream>
 

@@ -2,7 +2,7 @@
 // A document of the engine's restricted XML: one root element, read and
 // written with TfsXMLReader and TfsXMLWriter.
 
-#include "engine/xml_item.h"
+#include "engine/xml/xml_item.h"
 
 #include <istream>
 #include <ostream>

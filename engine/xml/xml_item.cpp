@@ -1,7 +1,7 @@
-#include "engine/xml_item.h"
+#include "engine/xml/xml_item.h"
 
-#include "engine/text.h"
-#include "engine/xml_text.h"
+#include "engine/text/text.h"
+#include "engine/xml/xml_text.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "engine/xml_reader.h"
+#include "engine/xml/xml_reader.h"
 
-#include "engine/codepage.h"
 #include "engine/script_error.h"
-#include "engine/text.h"
+#include "engine/text/codepage.h"
+#include "engine/text/text.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // comments and text between elements skipped. Any break of the format raises
 // "Invalid file format". Nesting depth is limited only by memory.
 
-#include "engine/xml_item.h"
+#include "engine/xml/xml_item.h"
 
 #include <istream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "engine/xml_text.h"
+#include "engine/xml/xml_text.h"
 
-#include "engine/codepage.h"
+#include "engine/text/codepage.h"
 
 namespace veltran {
 namespace {

@@ -1,7 +1,7 @@
-#include "engine/xml_writer.h"
+#include "engine/xml/xml_writer.h"
 
-#include "engine/codepage.h"
 #include "engine/script_error.h"
+#include "engine/text/codepage.h"
 
 #include <utility>
 #include <vector>

@@ -3,7 +3,7 @@
 // buffered in blocks; with AutoIndent one element per CR LF line, indented
 // by two blanks per level.
 
-#include "engine/xml_item.h"
+#include "engine/xml/xml_item.h"
 
 #include <ostream>
 #include <string>
