@@ -1,10 +1,10 @@
 #include "engine/lib/sys_convert.h"
 
+#include "engine/lib/wide_text.h"
 #include "engine/script_exception.h"
 #include "engine/text/codepage.h"
 #include "engine/text/number_text.h"
 #include "engine/text/text.h"
-#include "engine/text/wide_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // StrToInt64, StrToFloat, BoolToStr, VarToStr, and the conversion error they
 // and the date functions raise ("EConvertError").
 
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 #include "engine/variant.h"
 
 #include <cstdint>

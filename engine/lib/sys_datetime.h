@@ -4,7 +4,7 @@
 // and time texts in the regional format. Valid dates run from 01/01/0001 to
 // 31/12/9999 in the proleptic Gregorian calendar.
 
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 #include "engine/text/number_text.h"
 
 #include <cstdint>

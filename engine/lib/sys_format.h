@@ -20,7 +20,7 @@
 // raises "Format 'fmt' invalid or incompatible with argument", a value too
 // few "No argument for format 'fmt'" (both EConvertError).
 
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 #include "engine/variant.h"
 
 #include <span>

@@ -16,7 +16,7 @@
 //   'x' "x"     literal text; every other character stands for itself
 // An empty picture means "c".
 
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 
 #include <string>
 #include <string_view>

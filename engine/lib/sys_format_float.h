@@ -16,7 +16,7 @@
 // section without placeholders shows its literal text alone. An empty
 // picture gives FloatToStr's text. A value that rounds to zero shows no sign.
 
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 
 #include <string>
 #include <string_view>

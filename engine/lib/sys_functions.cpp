@@ -10,10 +10,10 @@
 #include "engine/lib/sys_mask_text.h"
 #include "engine/lib/sys_strings.h"
 #include "engine/lib/sys_variants.h"
+#include "engine/lib/wide_text.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
 #include "engine/text/float_text.h"
-#include "engine/text/wide_text.h"
 #include "engine/variant_ops.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 // characters are placed as they are, without checking them against the
 // places.
 
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 
 #include <string>
 #include <string_view>

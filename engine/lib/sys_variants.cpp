@@ -1,8 +1,8 @@
 #include "engine/lib/sys_variants.h"
 
 #include "engine/lib/sys_strings.h"
+#include "engine/lib/wide_text.h"
 #include "engine/script_exception.h"
-#include "engine/text/wide_text.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "engine/text/wide_text.h"
+#include "engine/lib/wide_text.h"
 
 namespace veltran {
 

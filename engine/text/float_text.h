@@ -3,7 +3,7 @@
 // number and money forms of FloatToStr and Format. Infinities and NaN read
 // "INF", "-INF" and "NAN" in every form.
 
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/lib/locale_settings.h"
+#include "engine/text/locale_settings.h"
 
 #include <cstdint>
 #include <ctime>
