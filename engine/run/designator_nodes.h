@@ -5,6 +5,7 @@
 // path, and a designator resolved at its first use (late binding).
 
 #include "engine/method_helper.h"
+#include "engine/proc_variable.h"
 #include "engine/run/node.h"
 #include "engine/run/run_state.h"
 #include "engine/run/variable_store.h"
