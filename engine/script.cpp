@@ -24,6 +24,8 @@ public:
             run_.step_limited = script.StepLimit > 0;
             run_.steps_left = script.StepLimit;
             run_.hook = script.run_line_hook();
+            run_.error_pos = nullptr;
+            run_.error = nullptr;
             run_.stack_limit = fs_machine_stack_limit();
         }
         ++run_.depth;
@@ -39,7 +41,7 @@ private:
 } // namespace
 
 TfsScript::TfsScript() : own_run_(std::make_unique<TfsRunState>()), run_(own_run_.get()) {
-    statement_ = std::make_unique<TfsStatement>(*this, "", "");
+    statement_ = std::make_unique<TfsStatement>(*this, source_pos("", ""));
 }
 
 TfsScript::~TfsScript() {
@@ -50,7 +52,7 @@ void TfsScript::nest_in(TfsScript& parent) {
     Parent = &parent;
     run_ = parent.run_;
     own_run_.reset();
-    statement_ = std::make_unique<TfsStatement>(*this, "", "");
+    statement_ = std::make_unique<TfsStatement>(*this, source_positions_.front());
 }
 
 // ---- the name table -------------------------------------------------------
@@ -136,8 +138,14 @@ void TfsScript::refuse_while_running(const char* operation) const {
 
 // Compiled code refers to items by address: once items go, so does every
 // statement that might refer to them.
-void TfsScript::forget_compiled_code() {
+void TfsScript::clear_statements() {
     statement_->Clear();
+    // The block's own record stays: the statement list refers to it.
+    source_positions_.resize(1);
+}
+
+void TfsScript::forget_compiled_code() {
+    clear_statements();
     for (const TEntry& e : entries_)
         if (auto* proc = dynamic_cast<TfsProcVariable*>(e.item))
             proc->Program().forget_compiled_code();
@@ -145,7 +153,7 @@ void TfsScript::forget_compiled_code() {
 
 void TfsScript::Clear() {
     refuse_while_running("clear");
-    statement_->Clear();
+    clear_statements();
     free_entries_if([](const TfsObject& item) { return !is_library(item); });
     unit_lines_.clear();
     error_msg_.clear();
@@ -425,6 +433,15 @@ void TfsScript::set_error(std::string message, std::string position, std::string
     error_msg_ = std::move(message);
     error_pos_ = std::move(position);
     error_unit_ = std::move(unit);
+}
+
+const TfsSourcePos& TfsScript::source_pos(std::string unit, std::string pos) {
+    return source_positions_.emplace_back(TfsSourcePos{std::move(unit), std::move(pos)});
+}
+
+const std::string& TfsScript::RunErrorPos() const {
+    static const std::string none;
+    return run_->error_pos ? run_->error_pos->pos : none;
 }
 
 void TfsScript::AddCodeLine(const std::string& unit_name, std::string_view position) {

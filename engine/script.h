@@ -10,9 +10,11 @@
 
 #include "engine/method_helper.h"
 #include "engine/script_items.h"
+#include "engine/source_pos.h"
 #include "engine/variant.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -163,6 +165,9 @@ public:
     const std::string& ErrorPos() const { return error_pos_; }
     const std::string& ErrorUnit() const { return error_unit_; }
     void set_error(std::string message, std::string position, std::string unit);
+    // Where the last run-time error arose: the position of the innermost
+    // statement it passed, "" when it arose before any statement ran.
+    const std::string& RunErrorPos() const;
     bool IsRunning() const { return is_running_; }
     TfsScript* MainProg() const { return main_prog_; }
     TfsScript* ProgRunning() const { return prog_running_; }
@@ -173,6 +178,9 @@ public:
 
     // ---- for the compiler and the compiled code ----
     TfsStatement& Statement() const { return *statement_; }
+    // A lasting record of a statement's position, kept as long as this
+    // scope's statements.
+    const TfsSourcePos& source_pos(std::string unit, std::string pos);
     std::uint8_t flags = 0; // the fs_..._flag bits of statements.h
     TfsRunState& run_state() const { return *run_; }
     // Makes this scope a procedure's scope inside `parent`, sharing its run state.
@@ -204,11 +212,13 @@ private:
     void add_enum_values(const std::string& type_name, std::string_view names, bool as_set);
     void free_entries_if(const std::function<bool(const TfsObject&)>& doomed);
     void forget_compiled_code();
+    void clear_statements();
     void refuse_while_running(const char* operation) const;
     Variant call_with(TfsProcVariable& func, std::span<const Variant> params, Variant* copy_back);
 
     std::string lines_;
     std::vector<TEntry> entries_;
+    std::deque<TfsSourcePos> source_positions_; // outlives statement_
     std::unique_ptr<TfsStatement> statement_;
     std::unique_ptr<TfsRunState> own_run_;
     TfsRunState* run_;

@@ -23,6 +23,7 @@ class TfsStatement;
 class TfsCustomVariable;
 class TfsVariable;
 class TfsSetExpression;
+struct TfsSourcePos;
 struct TfsDesignatorStep;
 
 enum class TfsEmitOp { emNone, emCreate, emFree };
@@ -98,6 +99,8 @@ private:
     void dispatch_children(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target,
                            int from = 0, int to = -1);
     std::unique_ptr<TfsStatement> build_statement(const TfsXMLItem& e, TfsScript& scope);
+    // The lasting record of where element e stands, for a statement of scope.
+    const TfsSourcePos& where(const TfsXMLItem& e, TfsScript& scope);
     // Child `index` of e; "Expression expected" when the element is cut short.
     static const TfsXMLItem& child(const TfsXMLItem& e, int index);
     std::unique_ptr<TfsStatement> assignment(const TfsXMLItem& e, TfsScript& scope);

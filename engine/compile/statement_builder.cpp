@@ -106,6 +106,10 @@ void TfsILCompiler::dispatch(const TfsXMLItem& e, TfsScript& scope, TfsStatement
     scope.AddCodeLine(unit_name_, il_pos(e));
 }
 
+const TfsSourcePos& TfsILCompiler::where(const TfsXMLItem& e, TfsScript& scope) {
+    return scope.source_pos(unit_name_, il_pos(e));
+}
+
 std::unique_ptr<TfsStatement> TfsILCompiler::build_statement(const TfsXMLItem& e,
                                                              TfsScript& scope) {
     if (il_is(e, "assignstmt")) return assignment(e, scope);
@@ -118,10 +122,9 @@ std::unique_ptr<TfsStatement> TfsILCompiler::build_statement(const TfsXMLItem& e
     if (il_is(e, "vbforstmt")) return vb_for_statement(e, scope);
     if (il_is(e, "cppforstmt")) return cpp_for_statement(e, scope);
     if (il_is(e, "trystmt")) return try_statement(e, scope);
-    if (il_is(e, "break")) return std::make_unique<TfsBreakStmt>(scope, unit_name_, il_pos(e));
-    if (il_is(e, "continue"))
-        return std::make_unique<TfsContinueStmt>(scope, unit_name_, il_pos(e));
-    if (il_is(e, "exit")) return std::make_unique<TfsExitStmt>(scope, unit_name_, il_pos(e));
+    if (il_is(e, "break")) return std::make_unique<TfsBreakStmt>(scope, where(e, scope));
+    if (il_is(e, "continue")) return std::make_unique<TfsContinueStmt>(scope, where(e, scope));
+    if (il_is(e, "exit")) return std::make_unique<TfsExitStmt>(scope, where(e, scope));
     return nullptr;
 }
 
@@ -162,16 +165,16 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
                                                                   std::optional<TfsAssignOp> op,
                                                                   const TfsXMLItem& e,
                                                                   TfsScript& scope) {
-    const std::string pos = il_pos(e);
+    const TfsSourcePos& pos = where(e, scope);
     auto* variable = dynamic_cast<TfsVariable*>(target.item);
     const bool param = dynamic_cast<TfsParamItem*>(target.item) != nullptr;
     const bool in_place = (variable && variable->is_plain() && !variable->IsReadOnly) || param;
     if (!in_place) {
         if (!op)
-            return std::make_unique<TfsAssignmentStmt>(scope, unit_name_, pos,
-                                                       std::move(target.node), std::move(value));
-        return std::make_unique<TfsCompoundAssignStmt>(
-            scope, unit_name_, pos, std::move(target.node), std::move(value), *op);
+            return std::make_unique<TfsAssignmentStmt>(scope, pos, std::move(target.node),
+                                                       std::move(value));
+        return std::make_unique<TfsCompoundAssignStmt>(scope, pos, std::move(target.node),
+                                                       std::move(value), *op);
     }
     Variant& slot = *target.item->PValue();
     const bool text = dynamic_cast<TfsStringVariable*>(target.item) != nullptr;
@@ -181,29 +184,25 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
         // way (x op e of two integer expressions is one).
         if (op)
             value = operator_node(tfs_op_of(*op), false, std::move(target.node), std::move(value));
-        return std::make_unique<TfsIntAssignStmt>(scope, unit_name_, pos, slot, std::move(value));
+        return std::make_unique<TfsIntAssignStmt>(scope, pos, slot, std::move(value));
     }
     return with_store_for(kind, text, [&](auto store) -> std::unique_ptr<TfsStatement> {
         using Store = decltype(store);
         if (!op && value->storage())
-            return std::make_unique<TfsVarCopyStmt<Store>>(scope, unit_name_, pos, slot,
-                                                           *value->storage());
+            return std::make_unique<TfsVarCopyStmt<Store>>(scope, pos, slot, *value->storage());
         if (!op)
-            return std::make_unique<TfsVarAssignStmt<Store>>(scope, unit_name_, pos, slot,
-                                                             std::move(value));
+            return std::make_unique<TfsVarAssignStmt<Store>>(scope, pos, slot, std::move(value));
         // An operand that may call code may change the variable: read it first.
         if (value->may_call())
-            return std::make_unique<TfsCompoundAssignStmt>(
-                scope, unit_name_, pos, std::move(target.node), std::move(value), *op);
+            return std::make_unique<TfsCompoundAssignStmt>(scope, pos, std::move(target.node),
+                                                           std::move(value), *op);
         if (*op == TfsAssignOp::plus && text)
-            return std::make_unique<TfsStringAppendStmt>(scope, unit_name_, pos, slot,
-                                                         std::move(value));
+            return std::make_unique<TfsStringAppendStmt>(scope, pos, slot, std::move(value));
         return with_operator(*op, [&](auto operation) -> std::unique_ptr<TfsStatement> {
             using Op = decltype(operation);
             if (const Variant* c = value->constant())
-                return std::make_unique<TfsVarCompoundConstStmt<Store, Op>>(scope, unit_name_, pos,
-                                                                            slot, *c);
-            return std::make_unique<TfsVarCompoundStmt<Store, Op>>(scope, unit_name_, pos, slot,
+                return std::make_unique<TfsVarCompoundConstStmt<Store, Op>>(scope, pos, slot, *c);
+            return std::make_unique<TfsVarCompoundStmt<Store, Op>>(scope, pos, slot,
                                                                    std::move(value));
         });
     });
@@ -218,8 +217,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::call(const TfsXMLItem& e, TfsScript
         if (d.read_only) raise_error("Left side cannot be assigned to");
     }
     at(e);
-    return std::make_unique<TfsCallStmt>(scope, unit_name_, il_pos(e), std::move(d.node),
-                                         modificator);
+    return std::make_unique<TfsCallStmt>(scope, where(e, scope), std::move(d.node), modificator);
 }
 
 void TfsILCompiler::return_statement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target) {
@@ -234,15 +232,14 @@ void TfsILCompiler::return_statement(const TfsXMLItem& e, TfsScript& scope, TfsS
         TfsExpression value = expression(e.Items(0), scope);
         target.Add(assignment_to(std::move(d), std::move(value), e, scope));
     }
-    target.Add(std::make_unique<TfsExitStmt>(scope, unit_name_, il_pos(e)));
+    target.Add(std::make_unique<TfsExitStmt>(scope, where(e, scope)));
 }
 
 // ---- conditions --------------------------------------------------------------------------
 
 std::unique_ptr<TfsStatement> TfsILCompiler::if_statement(const TfsXMLItem& e, TfsScript& scope) {
     TfsExpression condition = expression(child(e, 0), scope);
-    auto statement =
-        std::make_unique<TfsIfStmt>(scope, unit_name_, il_pos(e), std::move(condition.node));
+    auto statement = std::make_unique<TfsIfStmt>(scope, where(e, scope), std::move(condition.node));
     if (const TfsXMLItem* then = il_child(e, "thenstmt"))
         dispatch_children(*then, scope, *statement);
     if (const TfsXMLItem* other = il_child(e, "elsestmt"))
@@ -253,7 +250,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::if_statement(const TfsXMLItem& e, T
 std::unique_ptr<TfsStatement> TfsILCompiler::case_statement(const TfsXMLItem& e, TfsScript& scope) {
     TfsExpression condition = expression(child(e, 0), scope);
     auto statement =
-        std::make_unique<TfsCaseStmt>(scope, unit_name_, il_pos(e), std::move(condition.node));
+        std::make_unique<TfsCaseStmt>(scope, where(e, scope), std::move(condition.node));
     for (int i = 1; i < e.Count(); ++i) {
         const TfsXMLItem& c = e.Items(i);
         if (!il_is(c, "caseselector")) {
@@ -263,7 +260,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::case_statement(const TfsXMLItem& e,
         // A selector written without a statement is left out.
         if (c.Count() != 2) continue;
         at(c);
-        auto selector = std::make_unique<TfsCaseSelector>(scope, unit_name_, il_pos(c),
+        auto selector = std::make_unique<TfsCaseSelector>(scope, where(c, scope),
                                                           set_expression(c.Items(0), scope));
         dispatch(c.Items(1), scope, *selector);
         statement->Add(std::move(selector));
@@ -277,7 +274,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::while_statement(const TfsXMLItem& e
                                                              TfsScript& scope) {
     TfsExpression condition = expression(child(e, 0), scope);
     auto statement =
-        std::make_unique<TfsWhileStmt>(scope, unit_name_, il_pos(e), std::move(condition.node));
+        std::make_unique<TfsWhileStmt>(scope, where(e, scope), std::move(condition.node));
     dispatch_children(e, scope, *statement, 1);
     return statement;
 }
@@ -288,8 +285,8 @@ std::unique_ptr<TfsStatement> TfsILCompiler::repeat_statement(const TfsXMLItem& 
     const int condition_at = e.Count() - (inverse ? 2 : 1);
     if (condition_at < 0) raise_error("Expression expected");
     TfsExpression condition = expression(e.Items(condition_at), scope);
-    auto statement = std::make_unique<TfsRepeatStmt>(scope, unit_name_, il_pos(e),
-                                                     std::move(condition.node), inverse);
+    auto statement =
+        std::make_unique<TfsRepeatStmt>(scope, where(e, scope), std::move(condition.node), inverse);
     dispatch_children(e, scope, *statement, 0, condition_at);
     return statement;
 }
@@ -311,7 +308,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::for_statement(const TfsXMLItem& e, 
     TfsExpression last = expression(child(e, next), scope);
     check_compatible(variable->type_rec(), last.type);
     auto statement = std::make_unique<TfsForStmt>(
-        scope, unit_name_, il_pos(e), *variable, std::move(first.node), std::move(last.node), down);
+        scope, where(e, scope), *variable, std::move(first.node), std::move(last.node), down);
     dispatch_children(e, scope, *statement, next + 1);
     return statement;
 }
@@ -332,7 +329,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::vb_for_statement(const TfsXMLItem& 
         body = 4;
     }
     auto statement =
-        std::make_unique<TfsVbForStmt>(scope, unit_name_, il_pos(e), std::move(variable),
+        std::make_unique<TfsVbForStmt>(scope, where(e, scope), std::move(variable),
                                        std::move(first), std::move(last), std::move(step));
     dispatch_children(e, scope, *statement, body);
     return statement;
@@ -340,7 +337,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::vb_for_statement(const TfsXMLItem& 
 
 std::unique_ptr<TfsStatement> TfsILCompiler::cpp_for_statement(const TfsXMLItem& e,
                                                                TfsScript& scope) {
-    auto statement = std::make_unique<TfsCppForStmt>(scope, unit_name_, il_pos(e));
+    auto statement = std::make_unique<TfsCppForStmt>(scope, where(e, scope));
     dispatch(child(e, 0), scope, statement->FirstStmt());
     statement->set_condition(expression(child(e, 1), scope).node);
     if (e.Count() > 2) dispatch(e.Items(2), scope, statement->SecondStmt());
@@ -352,7 +349,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::cpp_for_statement(const TfsXMLItem&
 
 std::unique_ptr<TfsStatement> TfsILCompiler::try_statement(const TfsXMLItem& e, TfsScript& scope) {
     const bool is_except = il_child(e, "exceptstmt") != nullptr;
-    auto statement = std::make_unique<TfsTryStmt>(scope, unit_name_, il_pos(e), is_except);
+    auto statement = std::make_unique<TfsTryStmt>(scope, where(e, scope), is_except);
     for (const TfsXMLItem& c : e) {
         if (il_is(c, "exceptstmt") || il_is(c, "finallystmt"))
             dispatch_children(c, scope, statement->ExceptStmt());
@@ -382,8 +379,8 @@ void TfsILCompiler::with_statement(const TfsXMLItem& e, TfsScript& scope, TfsSta
         const std::string name = hidden_with_name(scope);
         auto& variable = static_cast<TfsVariable&>(
             scope.Add(name, std::make_unique<TfsVariable>(name, d.type.Typ, d.type.TypeName)));
-        target.Add(std::make_unique<TfsWithStmt>(scope, unit_name_, il_pos(object),
-                                                 std::move(d.node), variable));
+        target.Add(std::make_unique<TfsWithStmt>(scope, where(object, scope), std::move(d.node),
+                                                 variable));
         with_list_.push_back({name, &variable, &scope});
         ++opened;
     }

@@ -13,10 +13,9 @@ namespace veltran {
 
 template <class Store> class TfsVarAssignStmt : public TfsStatement {
 public:
-    TfsVarAssignStmt(TfsScript& program, std::string unit, std::string pos, Variant& slot,
+    TfsVarAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                      TfsNodePtr expression)
-        : TfsStatement(program, std::move(unit), std::move(pos)), slot_(slot),
-          expression_(std::move(expression)) {}
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
     void Execute() override {
         if (!begin()) return;
         Store::put(slot_, expression_->eval());
@@ -30,9 +29,9 @@ private:
 // slot := another variable.
 template <class Store> class TfsVarCopyStmt : public TfsStatement {
 public:
-    TfsVarCopyStmt(TfsScript& program, std::string unit, std::string pos, Variant& slot,
+    TfsVarCopyStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                    const Variant& source)
-        : TfsStatement(program, std::move(unit), std::move(pos)), slot_(slot), source_(source) {}
+        : TfsStatement(program, where), slot_(slot), source_(source) {}
     void Execute() override {
         if (!begin()) return;
         Store::put(slot_, source_);
@@ -46,10 +45,9 @@ private:
 // slot := integer expression, on a variable of kind Integer.
 class TfsIntAssignStmt : public TfsStatement {
 public:
-    TfsIntAssignStmt(TfsScript& program, std::string unit, std::string pos, Variant& slot,
+    TfsIntAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                      TfsNodePtr expression)
-        : TfsStatement(program, std::move(unit), std::move(pos)), slot_(slot),
-          expression_(std::move(expression)) {}
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
     void Execute() override {
         if (!begin()) return;
         slot_.set_int(fs_int32_of(expression_->eval_int()));
@@ -63,10 +61,9 @@ private:
 // slot := slot op expression, where the expression cannot change the slot.
 template <class Store, class Op> class TfsVarCompoundStmt : public TfsStatement {
 public:
-    TfsVarCompoundStmt(TfsScript& program, std::string unit, std::string pos, Variant& slot,
+    TfsVarCompoundStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                        TfsNodePtr expression)
-        : TfsStatement(program, std::move(unit), std::move(pos)), slot_(slot),
-          expression_(std::move(expression)) {}
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
     void Execute() override {
         if (!begin()) return;
         Store::put(slot_, Op::apply(slot_, expression_->eval()));
@@ -80,10 +77,9 @@ private:
 // slot := slot op constant.
 template <class Store, class Op> class TfsVarCompoundConstStmt : public TfsStatement {
 public:
-    TfsVarCompoundConstStmt(TfsScript& program, std::string unit, std::string pos, Variant& slot,
+    TfsVarCompoundConstStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                             Variant constant)
-        : TfsStatement(program, std::move(unit), std::move(pos)), slot_(slot),
-          constant_(std::move(constant)) {}
+        : TfsStatement(program, where), slot_(slot), constant_(std::move(constant)) {}
     void Execute() override {
         if (!begin()) return;
         Store::put(slot_, Op::apply(slot_, constant_));
@@ -97,10 +93,9 @@ private:
 // s := s + e on a string variable.
 class TfsStringAppendStmt : public TfsStatement {
 public:
-    TfsStringAppendStmt(TfsScript& program, std::string unit, std::string pos, Variant& slot,
+    TfsStringAppendStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                         TfsNodePtr expression)
-        : TfsStatement(program, std::move(unit), std::move(pos)), slot_(slot),
-          expression_(std::move(expression)) {}
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
     void Execute() override {
         if (!begin()) return;
         const Variant tail = expression_->eval();

@@ -47,6 +47,13 @@ void learn_stack() {
 
 } // namespace
 
+void TfsRunState::note_error_at(const TfsSourcePos& where) {
+    std::exception_ptr current = std::current_exception();
+    if (current == error) return;
+    error = std::move(current);
+    error_pos = &where;
+}
+
 std::uintptr_t fs_machine_stack_limit() {
     learn_stack();
     return stack_limit;

@@ -4,10 +4,12 @@
 // save the locals of a recursive procedure and keep argument values, so that
 // a call never allocates; and the guard against machine stack exhaustion.
 
+#include "engine/source_pos.h"
 #include "engine/variant.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +79,14 @@ struct TfsRunState {
     // Below this machine stack address a call raises "Stack overflow".
     std::uintptr_t stack_limit = 0;
     TfsSlotStack slots;
+    // Where the last error of this run arose (null: before any statement),
+    // and that error, so that the statements around it keep the record.
+    const TfsSourcePos* error_pos = nullptr;
+    std::exception_ptr error;
+
+    // Called while an error passes a statement; only the first statement a
+    // given error passes is recorded.
+    void note_error_at(const TfsSourcePos& where);
 
     // Whether statements must do more than their own work (hook, step limit).
     bool traced() const { return hook != nullptr || step_limited; }

@@ -11,9 +11,8 @@
 
 namespace veltran {
 
-TfsStatement::TfsStatement(TfsScript& program, std::string unit_name, std::string source_pos)
-    : program_(program), run_(program.run_state()), flags_(program.flags),
-      unit_name_(std::move(unit_name)), source_pos_(std::move(source_pos)) {}
+TfsStatement::TfsStatement(TfsScript& program, const TfsSourcePos& where)
+    : program_(program), run_(program.run_state()), flags_(program.flags), where_(where) {}
 
 TfsStatement::~TfsStatement() = default;
 
@@ -25,7 +24,14 @@ TfsStatement& TfsStatement::Add(std::unique_ptr<TfsStatement> statement) {
 void TfsStatement::Execute() {
     for (const auto& s : items_) {
         if (flags_ & fs_terminate_flag) return;
-        s->Execute();
+        // Costs nothing unless an error passes: then the innermost statement
+        // it passes is where it arose.
+        try {
+            s->Execute();
+        } catch (...) {
+            run_.note_error_at(s->where_);
+            throw;
+        }
         if (flags_) return;
     }
 }
@@ -41,7 +47,7 @@ bool TfsStatement::run_pass() {
 bool TfsStatement::begin_traced() {
     count_pass();
     if (run_.hook && *run_.hook && !run_.limit_reached)
-        (*run_.hook)(program_, unit_name_, source_pos_);
+        (*run_.hook)(program_, where_.unit, where_.pos);
     return !(flags_ & fs_terminate_flag);
 }
 
@@ -54,22 +60,20 @@ void TfsStatement::count_step() {
 
 // ---- assignments and calls ----------------------------------------------
 
-TfsAssignmentStmt::TfsAssignmentStmt(TfsScript& program, std::string unit, std::string pos,
+TfsAssignmentStmt::TfsAssignmentStmt(TfsScript& program, const TfsSourcePos& where,
                                      TfsNodePtr target, TfsNodePtr expression)
-    : TfsStatement(program, std::move(unit), std::move(pos)), target_(std::move(target)),
-      expression_(std::move(expression)) {}
+    : TfsStatement(program, where), target_(std::move(target)), expression_(std::move(expression)) {
+}
 
 void TfsAssignmentStmt::Execute() {
     if (!begin()) return;
     target_->assign(expression_->eval());
 }
 
-TfsCompoundAssignStmt::TfsCompoundAssignStmt(TfsScript& program, std::string unit, std::string pos,
+TfsCompoundAssignStmt::TfsCompoundAssignStmt(TfsScript& program, const TfsSourcePos& where,
                                              TfsNodePtr target, TfsNodePtr expression,
                                              TfsAssignOp op)
-    : TfsAssignmentStmt(program, std::move(unit), std::move(pos), std::move(target),
-                        std::move(expression)),
-      op_(op) {}
+    : TfsAssignmentStmt(program, where, std::move(target), std::move(expression)), op_(op) {}
 
 void TfsCompoundAssignStmt::Execute() {
     if (!begin()) return;
@@ -83,10 +87,9 @@ void TfsCompoundAssignStmt::Execute() {
     }
 }
 
-TfsCallStmt::TfsCallStmt(TfsScript& program, std::string unit, std::string pos,
-                         TfsNodePtr designator, int modificator)
-    : TfsStatement(program, std::move(unit), std::move(pos)), designator_(std::move(designator)),
-      modificator_(modificator) {}
+TfsCallStmt::TfsCallStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr designator,
+                         int modificator)
+    : TfsStatement(program, where), designator_(std::move(designator)), modificator_(modificator) {}
 
 void TfsCallStmt::Execute() {
     if (!begin()) return;
@@ -99,9 +102,8 @@ void TfsCallStmt::Execute() {
 
 // ---- conditions ------------------------------------------------------------
 
-TfsIfStmt::TfsIfStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr condition)
-    : TfsStatement(program, unit, pos), condition_(std::move(condition)),
-      else_(program, unit, pos) {}
+TfsIfStmt::TfsIfStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition)
+    : TfsStatement(program, where), condition_(std::move(condition)), else_(program, where) {}
 
 void TfsIfStmt::Execute() {
     if (!begin()) return;
@@ -111,9 +113,9 @@ void TfsIfStmt::Execute() {
         else_.Execute();
 }
 
-TfsCaseSelector::TfsCaseSelector(TfsScript& program, std::string unit, std::string pos,
+TfsCaseSelector::TfsCaseSelector(TfsScript& program, const TfsSourcePos& where,
                                  std::unique_ptr<TfsSetExpression> set)
-    : TfsStatement(program, std::move(unit), std::move(pos)), set_(std::move(set)) {}
+    : TfsStatement(program, where), set_(std::move(set)) {}
 
 TfsCaseSelector::~TfsCaseSelector() = default;
 
@@ -121,10 +123,8 @@ bool TfsCaseSelector::Check(const Variant& value) const {
     return set_->Check(value);
 }
 
-TfsCaseStmt::TfsCaseStmt(TfsScript& program, std::string unit, std::string pos,
-                         TfsNodePtr condition)
-    : TfsStatement(program, unit, pos), condition_(std::move(condition)),
-      else_(program, unit, pos) {}
+TfsCaseStmt::TfsCaseStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition)
+    : TfsStatement(program, where), condition_(std::move(condition)), else_(program, where) {}
 
 void TfsCaseStmt::Execute() {
     const Variant value = condition_->eval();
@@ -141,9 +141,8 @@ void TfsCaseStmt::Execute() {
 
 // ---- loops -----------------------------------------------------------------
 
-TfsWhileStmt::TfsWhileStmt(TfsScript& program, std::string unit, std::string pos,
-                           TfsNodePtr condition)
-    : TfsStatement(program, std::move(unit), std::move(pos)), condition_(std::move(condition)) {}
+TfsWhileStmt::TfsWhileStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition)
+    : TfsStatement(program, where), condition_(std::move(condition)) {}
 
 void TfsWhileStmt::Execute() {
     if (!begin()) return;
@@ -153,10 +152,9 @@ void TfsWhileStmt::Execute() {
     clear_flag(fs_break_flag);
 }
 
-TfsRepeatStmt::TfsRepeatStmt(TfsScript& program, std::string unit, std::string pos,
-                             TfsNodePtr condition, bool inverse)
-    : TfsStatement(program, std::move(unit), std::move(pos)), condition_(std::move(condition)),
-      inverse_(inverse) {}
+TfsRepeatStmt::TfsRepeatStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition,
+                             bool inverse)
+    : TfsStatement(program, where), condition_(std::move(condition)), inverse_(inverse) {}
 
 void TfsRepeatStmt::Execute() {
     if (!begin()) return;
@@ -167,9 +165,9 @@ void TfsRepeatStmt::Execute() {
     clear_flag(fs_break_flag);
 }
 
-TfsForStmt::TfsForStmt(TfsScript& program, std::string unit, std::string pos, TfsVariable& variable,
+TfsForStmt::TfsForStmt(TfsScript& program, const TfsSourcePos& where, TfsVariable& variable,
                        TfsNodePtr begin_value, TfsNodePtr end_value, bool down)
-    : TfsStatement(program, std::move(unit), std::move(pos)), variable_(*variable.PValue()),
+    : TfsStatement(program, where), variable_(*variable.PValue()),
       begin_value_(std::move(begin_value)), end_value_(std::move(end_value)), down_(down) {}
 
 void TfsForStmt::Execute() {
@@ -189,10 +187,9 @@ void TfsForStmt::Execute() {
     clear_flag(fs_break_flag);
 }
 
-TfsVbForStmt::TfsVbForStmt(TfsScript& program, std::string unit, std::string pos,
-                           TfsNodePtr variable, TfsNodePtr begin_value, TfsNodePtr end_value,
-                           TfsNodePtr step)
-    : TfsStatement(program, std::move(unit), std::move(pos)), variable_(std::move(variable)),
+TfsVbForStmt::TfsVbForStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr variable,
+                           TfsNodePtr begin_value, TfsNodePtr end_value, TfsNodePtr step)
+    : TfsStatement(program, where), variable_(std::move(variable)),
       begin_value_(std::move(begin_value)), end_value_(std::move(end_value)),
       step_(std::move(step)) {}
 
@@ -211,8 +208,8 @@ void TfsVbForStmt::Execute() {
     clear_flag(fs_break_flag);
 }
 
-TfsCppForStmt::TfsCppForStmt(TfsScript& program, std::string unit, std::string pos)
-    : TfsStatement(program, unit, pos), first_(program, unit, pos), second_(program, unit, pos) {}
+TfsCppForStmt::TfsCppForStmt(TfsScript& program, const TfsSourcePos& where)
+    : TfsStatement(program, where), first_(program, where), second_(program, where) {}
 
 void TfsCppForStmt::Execute() {
     if (!begin()) return;
@@ -226,8 +223,8 @@ void TfsCppForStmt::Execute() {
 
 // ---- try -------------------------------------------------------------------
 
-TfsTryStmt::TfsTryStmt(TfsScript& program, std::string unit, std::string pos, bool is_except)
-    : TfsStatement(program, unit, pos), is_except_(is_except), except_(program, unit, pos) {}
+TfsTryStmt::TfsTryStmt(TfsScript& program, const TfsSourcePos& where, bool is_except)
+    : TfsStatement(program, where), is_except_(is_except), except_(program, where) {}
 
 void TfsTryStmt::Execute() {
     if (!begin()) return;
@@ -285,10 +282,9 @@ void TfsExitStmt::Execute() {
     flags_ |= fs_exit_flag;
 }
 
-TfsWithStmt::TfsWithStmt(TfsScript& program, std::string unit, std::string pos,
-                         TfsNodePtr designator, TfsVariable& variable)
-    : TfsStatement(program, std::move(unit), std::move(pos)), designator_(std::move(designator)),
-      variable_(variable) {}
+TfsWithStmt::TfsWithStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr designator,
+                         TfsVariable& variable)
+    : TfsStatement(program, where), designator_(std::move(designator)), variable_(variable) {}
 
 void TfsWithStmt::Execute() {
     variable_.SetValue(designator_->eval());

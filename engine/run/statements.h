@@ -6,6 +6,7 @@
 
 #include "engine/run/node.h"
 #include "engine/run/run_state.h"
+#include "engine/source_pos.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,7 @@ class TfsVariable;
 
 class TfsStatement {
 public:
-    TfsStatement(TfsScript& program, std::string unit_name, std::string source_pos);
+    TfsStatement(TfsScript& program, const TfsSourcePos& where);
     virtual ~TfsStatement();
     TfsStatement(const TfsStatement&) = delete;
     TfsStatement& operator=(const TfsStatement&) = delete;
@@ -39,8 +40,6 @@ public:
     TfsStatement& Items(int index) const { return *items_[static_cast<std::size_t>(index)]; }
     void Clear() { items_.clear(); }
     TfsScript& Program() const { return program_; }
-    const std::string& UnitName() const { return unit_name_; }
-    const std::string& SourcePos() const { return source_pos_; }
 
 protected:
     // Before a statement's own work: the run-line hook and the step limit.
@@ -65,8 +64,7 @@ protected:
 private:
     bool begin_traced();
     void count_step();
-    std::string unit_name_;
-    std::string source_pos_;
+    const TfsSourcePos& where_;
 };
 
 using TfsStatementPtr = std::unique_ptr<TfsStatement>;
@@ -74,7 +72,7 @@ using TfsStatementPtr = std::unique_ptr<TfsStatement>;
 // target := expression, through a writable designator.
 class TfsAssignmentStmt : public TfsStatement {
 public:
-    TfsAssignmentStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr target,
+    TfsAssignmentStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr target,
                       TfsNodePtr expression);
     void Execute() override;
 
@@ -88,7 +86,7 @@ enum class TfsAssignOp { plus, minus, mul, div };
 
 class TfsCompoundAssignStmt : public TfsAssignmentStmt {
 public:
-    TfsCompoundAssignStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr target,
+    TfsCompoundAssignStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr target,
                           TfsNodePtr expression, TfsAssignOp op);
     void Execute() override;
 
@@ -100,7 +98,7 @@ private:
 // the designator is incremented or decremented instead.
 class TfsCallStmt : public TfsStatement {
 public:
-    TfsCallStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr designator,
+    TfsCallStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr designator,
                 int modificator);
     void Execute() override;
 
@@ -111,7 +109,7 @@ private:
 
 class TfsIfStmt : public TfsStatement {
 public:
-    TfsIfStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr condition);
+    TfsIfStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition);
     void Execute() override;
     TfsStatement& ElseStmt() { return else_; }
 
@@ -122,7 +120,7 @@ private:
 
 class TfsCaseSelector : public TfsStatement {
 public:
-    TfsCaseSelector(TfsScript& program, std::string unit, std::string pos,
+    TfsCaseSelector(TfsScript& program, const TfsSourcePos& where,
                     std::unique_ptr<TfsSetExpression> set);
     ~TfsCaseSelector() override;
     bool Check(const Variant& value) const;
@@ -134,7 +132,7 @@ private:
 // Its children are the TfsCaseSelectors.
 class TfsCaseStmt : public TfsStatement {
 public:
-    TfsCaseStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr condition);
+    TfsCaseStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition);
     void Execute() override;
     TfsStatement& ElseStmt() { return else_; }
 
@@ -146,7 +144,7 @@ private:
 // Its children are the body.
 class TfsWhileStmt : public TfsStatement {
 public:
-    TfsWhileStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr condition);
+    TfsWhileStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition);
     void Execute() override;
 
 private:
@@ -155,7 +153,7 @@ private:
 
 class TfsRepeatStmt : public TfsStatement {
 public:
-    TfsRepeatStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr condition,
+    TfsRepeatStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition,
                   bool inverse);
     void Execute() override;
 
@@ -167,7 +165,7 @@ private:
 // FOR over a variable that compiled code may write directly.
 class TfsForStmt : public TfsStatement {
 public:
-    TfsForStmt(TfsScript& program, std::string unit, std::string pos, TfsVariable& variable,
+    TfsForStmt(TfsScript& program, const TfsSourcePos& where, TfsVariable& variable,
                TfsNodePtr begin_value, TfsNodePtr end_value, bool down);
     void Execute() override;
 
@@ -181,7 +179,7 @@ private:
 // The FOR of other grammars: Variant bounds and an optional step.
 class TfsVbForStmt : public TfsStatement {
 public:
-    TfsVbForStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr variable,
+    TfsVbForStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr variable,
                  TfsNodePtr begin_value, TfsNodePtr end_value, TfsNodePtr step);
     void Execute() override;
 
@@ -195,7 +193,7 @@ private:
 // for (first; condition; second) body, of other grammars.
 class TfsCppForStmt : public TfsStatement {
 public:
-    TfsCppForStmt(TfsScript& program, std::string unit, std::string pos);
+    TfsCppForStmt(TfsScript& program, const TfsSourcePos& where);
     void Execute() override;
     TfsStatement& FirstStmt() { return first_; }
     TfsStatement& SecondStmt() { return second_; }
@@ -210,7 +208,7 @@ private:
 // Its children are the protected statements.
 class TfsTryStmt : public TfsStatement {
 public:
-    TfsTryStmt(TfsScript& program, std::string unit, std::string pos, bool is_except);
+    TfsTryStmt(TfsScript& program, const TfsSourcePos& where, bool is_except);
     void Execute() override;
     TfsStatement& ExceptStmt() { return except_; }
 
@@ -242,7 +240,7 @@ public:
 // Evaluates a WITH object once into its hidden variable.
 class TfsWithStmt : public TfsStatement {
 public:
-    TfsWithStmt(TfsScript& program, std::string unit, std::string pos, TfsNodePtr designator,
+    TfsWithStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr designator,
                 TfsVariable& variable);
     void Execute() override;
 

@@ -551,6 +551,55 @@ TEST_F(ScriptRun, TheHookMayTerminate) {
     EXPECT_EQ(run("begin Log(1); Log(2); Log(3) end."), "1");
 }
 
+// Where a run-time error arose, found without any hook: the innermost
+// statement the error passed, whatever ran after it on the way out.
+struct ErrorPositionCase {
+    const char* name;
+    const char* program;
+    const char* position;
+};
+
+class ErrorPositions : public ScriptRun, public testing::WithParamInterface<ErrorPositionCase> {};
+
+TEST_P(ErrorPositions, AreTheStatementWhereTheErrorArose) {
+    EXPECT_NE(run(GetParam().program).find("raised"), std::string::npos);
+    EXPECT_EQ(script.RunErrorPos(), GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptRun, ErrorPositions,
+    testing::Values(
+        ErrorPositionCase{"InTheMainBlock",
+                          "var i: Integer;\nbegin\n  i := 0;\n  Log(1 div i);\nend.", "4:3"},
+        ErrorPositionCase{"InACalledProcedure",
+                          "procedure P;\nbegin\n  Log(1);\n  RaiseException('x');\nend;\n"
+                          "begin\n  P;\n  Log(2);\nend.",
+                          "4:3"},
+        ErrorPositionCase{"NotTheFinallyPartItRanThrough",
+                          "begin\n  try\n    RaiseException('x');\n  finally\n    Log(1);\n"
+                          "  end;\nend.",
+                          "3:5"},
+        ErrorPositionCase{"AfterAnErrorTheExceptPartHandled",
+                          "begin\n  try\n    RaiseException('x');\n  except\n    Log(1);\n"
+                          "  end;\n  Log(2);\n  RaiseException('y');\nend.",
+                          "8:3"},
+        ErrorPositionCase{"RaisedAgainInTheExceptPart",
+                          "begin\n  try\n    RaiseException('x');\n  except\n"
+                          "    RaiseException('y');\n  end;\nend.",
+                          "5:5"}),
+    [](const testing::TestParamInfo<ErrorPositionCase>& info) { return info.param.name; });
+
+TEST_F(ScriptRun, AnErrorBeforeAnyStatementHasNoPositionAndARunForgetsTheLastOne) {
+    EXPECT_EQ(run("procedure P(a: Integer);\nbegin\n  Log(a);\nend;\n"
+                  "begin\n  RaiseException('x');\nend."),
+              "raised Exception: x");
+    EXPECT_EQ(script.RunErrorPos(), "6:3");
+    const Variant args[] = {Variant(1), Variant(2)};
+    EXPECT_THROW(script.CallFunction2(script.FindProc("P"), std::span<const Variant>(args)),
+                 std::exception);
+    EXPECT_EQ(script.RunErrorPos(), "");
+}
+
 TEST_F(ScriptRun, EvaluateUsesWhatIsInScope) {
     ASSERT_EQ(compile("var x: Integer; begin x := 20 end."), "");
     script.Execute();
