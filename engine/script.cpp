@@ -170,11 +170,6 @@ void TfsScript::RemoveItems(TfsAddedBy owner) {
     });
 }
 
-void TfsScript::ClearItems(TfsAddedBy owner) {
-    RemoveItems(owner);
-    unit_lines_.clear();
-}
-
 // ---- registration ---------------------------------------------------------
 
 TfsVarType TfsScript::kind_of_type(std::string_view type_name) const {
@@ -214,12 +209,6 @@ void TfsScript::AddConst(const std::string& name, const std::string& type_name,
 void TfsScript::AddVariable(const std::string& name, const std::string& type_name,
                             const Variant& value) {
     if (!Find(name)) add_value_item(name, type_name, value, false).OnGetVarValue = OnGetVarValue;
-}
-
-void TfsScript::AddObject(const std::string& name, const std::string& class_name,
-                          const void* object) {
-    AddVariable(name, class_name,
-                Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(object))));
 }
 
 void TfsScript::add_enum_values(const std::string& type_name, std::string_view names, bool as_set) {
@@ -284,12 +273,6 @@ void TfsScript::AddRTTI() {
         Add("", factory(*this));
     AddedBy = saved;
     rtti_added_ = true;
-}
-
-void TfsScript::ClearRTTI() {
-    refuse_while_running("clear");
-    free_entries_if(is_library);
-    rtti_added_ = false;
 }
 
 namespace {

@@ -84,7 +84,6 @@ public:
     // Frees every item except the library's, the statements and the
     // executable-line index; clears the error.
     void Clear();
-    void ClearItems(TfsAddedBy owner);
     void RemoveItems(TfsAddedBy owner);
 
     // ---- registration (a name that exists already makes these do nothing) ----
@@ -93,8 +92,6 @@ public:
                           const Variant& value);
     virtual void AddVariable(const std::string& name, const std::string& type_name,
                              const Variant& value);
-    virtual void AddObject(const std::string& name, const std::string& class_name,
-                           const void* object);
     virtual void AddEnum(const std::string& type_name, std::string_view names);
     virtual void AddEnumSet(const std::string& type_name, std::string_view names);
     // Registers a function by its declaration string ("function Max(a, b:
@@ -108,7 +105,6 @@ public:
     virtual TfsClassVariable* AddClass(const std::string& class_name, const std::string& ancestor);
     // Creates one object of each library module class for this scope, once.
     void AddRTTI();
-    void ClearRTTI();
     bool RTTIAdded() const { return rtti_added_; }
 
     // The kind a type name stands for: that of the item found under the name,
@@ -169,7 +165,6 @@ public:
     // statement it passed, "" when it arose before any statement ran.
     const std::string& RunErrorPos() const;
     bool IsRunning() const { return is_running_; }
-    TfsScript* MainProg() const { return main_prog_; }
     TfsScript* ProgRunning() const { return prog_running_; }
 
     // ---- executable-line index ----

@@ -44,7 +44,6 @@ public:
 
     const std::string& Name() const { return name_; }
     const std::string& UppercaseName() const { return upper_name_; }
-    std::string GetFullTypeName() const { return full_type_name(Typ, TypeName); }
     TfsTypeRec type_rec() const { return {Typ, TypeName}; }
 
     // The parameters (of a procedure, registered function or accessor).

@@ -80,7 +80,6 @@ public:
     TfsGrammar(const TfsGrammar&) = delete;
     TfsGrammar& operator=(const TfsGrammar&) = delete;
 
-    const TfsXMLDocument& Document() const { return document_; }
     // The rule of that name among the root's children, or null.
     const TfsGrammarElement* Rule(std::string_view name) const;
     // The `types` element (empty when the document has none).

@@ -62,7 +62,6 @@ public:
     // The selected grammar; null before SelectLanguage.
     const TfsGrammar* Grammar() const { return grammar_.get(); }
     TfsParser& Parser() { return parser_; }
-    const std::string& LangName() const { return lang_name_; }
     // The unit being compiled; empty for the main text.
     const std::string& UnitName() const { return unit_name_; }
     bool NeedDeclareVars() const { return need_declare_vars_; }
