@@ -552,42 +552,36 @@ TEST_F(ScriptRun, TheHookMayTerminate) {
 }
 
 // Where a run-time error arose, found without any hook: the innermost
-// statement the error passed, whatever ran after it on the way out.
-struct ErrorPositionCase {
-    const char* name;
-    const char* program;
-    const char* position;
-};
-
-class ErrorPositions : public ScriptRun, public testing::WithParamInterface<ErrorPositionCase> {};
+// statement the error passed, whatever ran after it on the way out. The
+// expected text of each case is that position.
+class ErrorPositions : public ScriptRun, public testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(ErrorPositions, AreTheStatementWhereTheErrorArose) {
     EXPECT_NE(run(GetParam().program).find("raised"), std::string::npos);
-    EXPECT_EQ(script.RunErrorPos(), GetParam().position);
+    EXPECT_EQ(script.RunErrorPos(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptRun, ErrorPositions,
-    testing::Values(
-        ErrorPositionCase{"InTheMainBlock",
-                          "var i: Integer;\nbegin\n  i := 0;\n  Log(1 div i);\nend.", "4:3"},
-        ErrorPositionCase{"InACalledProcedure",
-                          "procedure P;\nbegin\n  Log(1);\n  RaiseException('x');\nend;\n"
-                          "begin\n  P;\n  Log(2);\nend.",
-                          "4:3"},
-        ErrorPositionCase{"NotTheFinallyPartItRanThrough",
-                          "begin\n  try\n    RaiseException('x');\n  finally\n    Log(1);\n"
-                          "  end;\nend.",
-                          "3:5"},
-        ErrorPositionCase{"AfterAnErrorTheExceptPartHandled",
-                          "begin\n  try\n    RaiseException('x');\n  except\n    Log(1);\n"
-                          "  end;\n  Log(2);\n  RaiseException('y');\nend.",
-                          "8:3"},
-        ErrorPositionCase{"RaisedAgainInTheExceptPart",
-                          "begin\n  try\n    RaiseException('x');\n  except\n"
-                          "    RaiseException('y');\n  end;\nend.",
-                          "5:5"}),
-    [](const testing::TestParamInfo<ErrorPositionCase>& info) { return info.param.name; });
+    testing::Values(ProgramCase{"in_the_main_block",
+                                "var i: Integer;\nbegin\n  i := 0;\n  Log(1 div i);\nend.", "4:3"},
+                    ProgramCase{"in_a_called_procedure",
+                                "procedure P;\nbegin\n  Log(1);\n  RaiseException('x');\nend;\n"
+                                "begin\n  P;\n  Log(2);\nend.",
+                                "4:3"},
+                    ProgramCase{"not_the_finally_part_it_ran_through",
+                                "begin\n  try\n    RaiseException('x');\n  finally\n    Log(1);\n"
+                                "  end;\nend.",
+                                "3:5"},
+                    ProgramCase{"after_an_error_the_except_part_handled",
+                                "begin\n  try\n    RaiseException('x');\n  except\n    Log(1);\n"
+                                "  end;\n  Log(2);\n  RaiseException('y');\nend.",
+                                "8:3"},
+                    ProgramCase{"raised_again_in_the_except_part",
+                                "begin\n  try\n    RaiseException('x');\n  except\n"
+                                "    RaiseException('y');\n  end;\nend.",
+                                "5:5"}),
+    case_name);
 
 TEST_F(ScriptRun, AnErrorBeforeAnyStatementHasNoPositionAndARunForgetsTheLastOne) {
     EXPECT_EQ(run("procedure P(a: Integer);\nbegin\n  Log(a);\nend;\n"
