@@ -355,9 +355,9 @@ TfsProcVariable* TfsScript::FindProc(std::string_view name, bool sGlobal) const 
 
 Variant TfsScript::call_with(TfsProcVariable& func, std::span<const Variant> params,
                              Variant* copy_back) {
+    TRunEntry entry(*this, *run_); // first: a call that fails here has no position
     if (static_cast<int>(params.size()) > func.Count())
         raise_error("List index out of bounds (" + std::to_string(func.Count()) + ")");
-    TRunEntry entry(*this, *run_);
     for (std::size_t i = 0; i < params.size(); ++i)
         func.GetParam(static_cast<int>(i)).SetValue(params[i]);
     Variant result = func.invoke();
