@@ -3,7 +3,7 @@
 #include "boards/board_kinds.h"
 #include "boards/board_names.h"
 #include "boards/report_layout.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "shell/log_channel.h"
 #include "shell/log_lines.h"
 #include "shell/shell_state.h"

@@ -1,7 +1,7 @@
 #include "boards/board_names.h"
 
 #include "boards/board_kinds.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 

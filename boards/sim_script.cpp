@@ -1,7 +1,7 @@
 #include "boards/sim_script.h"
 
 #include "boards/board_names.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
 #include "engine/method_helper.h"
 
-#include "engine/parser.h"
+#include "engine/front/parser.h"
+#include "engine/front/token_value.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/text.h"
-#include "engine/token_value.h"
+#include "engine/text/text.h"
 #include "engine/variant_ops.h"
 
 namespace veltran {

@@ -1,20 +1,17 @@
 #include "engine/script.h"
 
-#include "engine/core_names.h"
-#include "engine/run_state.h"
+#include "engine/lib/core_names.h"
+#include "engine/lib/library_modules.h"
+#include "engine/proc_variable.h"
+#include "engine/run/run_state.h"
+#include "engine/run/statements.h"
 #include "engine/script_exception.h"
-#include "engine/statements.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 
 namespace veltran {
 namespace {
-
-std::vector<TfsRTTIModuleFactory>& module_factories() {
-    static std::vector<TfsRTTIModuleFactory> factories;
-    return factories;
-}
 
 // Starts and ends one run of a script as seen from the host (Execute or a
 // call): the outermost entry resets the run state and resolves the hook.
@@ -27,6 +24,8 @@ public:
             run_.step_limited = script.StepLimit > 0;
             run_.steps_left = script.StepLimit;
             run_.hook = script.run_line_hook();
+            run_.error_pos = nullptr;
+            run_.error = nullptr;
             run_.stack_limit = fs_machine_stack_limit();
         }
         ++run_.depth;
@@ -42,7 +41,7 @@ private:
 } // namespace
 
 TfsScript::TfsScript() : own_run_(std::make_unique<TfsRunState>()), run_(own_run_.get()) {
-    statement_ = std::make_unique<TfsStatement>(*this, "", "");
+    statement_ = std::make_unique<TfsStatement>(*this, source_pos("", ""));
 }
 
 TfsScript::~TfsScript() {
@@ -53,7 +52,7 @@ void TfsScript::nest_in(TfsScript& parent) {
     Parent = &parent;
     run_ = parent.run_;
     own_run_.reset();
-    statement_ = std::make_unique<TfsStatement>(*this, "", "");
+    statement_ = std::make_unique<TfsStatement>(*this, source_positions_.front());
 }
 
 // ---- the name table -------------------------------------------------------
@@ -139,8 +138,14 @@ void TfsScript::refuse_while_running(const char* operation) const {
 
 // Compiled code refers to items by address: once items go, so does every
 // statement that might refer to them.
-void TfsScript::forget_compiled_code() {
+void TfsScript::clear_statements() {
     statement_->Clear();
+    // The block's own record stays: the statement list refers to it.
+    source_positions_.resize(1);
+}
+
+void TfsScript::forget_compiled_code() {
+    clear_statements();
     for (const TEntry& e : entries_)
         if (auto* proc = dynamic_cast<TfsProcVariable*>(e.item))
             proc->Program().forget_compiled_code();
@@ -148,7 +153,7 @@ void TfsScript::forget_compiled_code() {
 
 void TfsScript::Clear() {
     refuse_while_running("clear");
-    statement_->Clear();
+    clear_statements();
     free_entries_if([](const TfsObject& item) { return !is_library(item); });
     unit_lines_.clear();
     error_msg_.clear();
@@ -163,11 +168,6 @@ void TfsScript::RemoveItems(TfsAddedBy owner) {
         const auto* v = dynamic_cast<const TfsCustomVariable*>(&item);
         return v && v->AddedBy == owner;
     });
-}
-
-void TfsScript::ClearItems(TfsAddedBy owner) {
-    RemoveItems(owner);
-    unit_lines_.clear();
 }
 
 // ---- registration ---------------------------------------------------------
@@ -209,12 +209,6 @@ void TfsScript::AddConst(const std::string& name, const std::string& type_name,
 void TfsScript::AddVariable(const std::string& name, const std::string& type_name,
                             const Variant& value) {
     if (!Find(name)) add_value_item(name, type_name, value, false).OnGetVarValue = OnGetVarValue;
-}
-
-void TfsScript::AddObject(const std::string& name, const std::string& class_name,
-                          const void* object) {
-    AddVariable(name, class_name,
-                Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(object))));
 }
 
 void TfsScript::add_enum_values(const std::string& type_name, std::string_view names, bool as_set) {
@@ -275,20 +269,10 @@ void TfsScript::AddRTTI() {
     if (rtti_added_) return;
     const TfsAddedBy saved = AddedBy;
     AddedBy = fs_library_marker;
-    for (TfsRTTIModuleFactory factory : module_factories())
+    for (TfsRTTIModuleFactory factory : fs_library_modules())
         Add("", factory(*this));
     AddedBy = saved;
     rtti_added_ = true;
-}
-
-void TfsScript::ClearRTTI() {
-    refuse_while_running("clear");
-    free_entries_if(is_library);
-    rtti_added_ = false;
-}
-
-void fsRegisterRTTIModule(TfsRTTIModuleFactory factory) {
-    module_factories().push_back(factory);
 }
 
 namespace {
@@ -371,9 +355,9 @@ TfsProcVariable* TfsScript::FindProc(std::string_view name, bool sGlobal) const 
 
 Variant TfsScript::call_with(TfsProcVariable& func, std::span<const Variant> params,
                              Variant* copy_back) {
+    TRunEntry entry(*this, *run_); // first: a call that fails here has no position
     if (static_cast<int>(params.size()) > func.Count())
         raise_error("List index out of bounds (" + std::to_string(func.Count()) + ")");
-    TRunEntry entry(*this, *run_);
     for (std::size_t i = 0; i < params.size(); ++i)
         func.GetParam(static_cast<int>(i)).SetValue(params[i]);
     Variant result = func.invoke();
@@ -432,6 +416,15 @@ void TfsScript::set_error(std::string message, std::string position, std::string
     error_msg_ = std::move(message);
     error_pos_ = std::move(position);
     error_unit_ = std::move(unit);
+}
+
+const TfsSourcePos& TfsScript::source_pos(std::string unit, std::string pos) {
+    return source_positions_.emplace_back(TfsSourcePos{std::move(unit), std::move(pos)});
+}
+
+const std::string& TfsScript::RunErrorPos() const {
+    static const std::string none;
+    return run_->error_pos ? run_->error_pos->pos : none;
 }
 
 void TfsScript::AddCodeLine(const std::string& unit_name, std::string_view position) {

@@ -10,9 +10,11 @@
 
 #include "engine/method_helper.h"
 #include "engine/script_items.h"
+#include "engine/source_pos.h"
 #include "engine/variant.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -25,6 +27,7 @@
 
 namespace veltran {
 
+class TfsProcVariable;
 class TfsStatement;
 class TfsXMLItem;
 struct TfsILOptions;
@@ -81,7 +84,6 @@ public:
     // Frees every item except the library's, the statements and the
     // executable-line index; clears the error.
     void Clear();
-    void ClearItems(TfsAddedBy owner);
     void RemoveItems(TfsAddedBy owner);
 
     // ---- registration (a name that exists already makes these do nothing) ----
@@ -90,8 +92,6 @@ public:
                           const Variant& value);
     virtual void AddVariable(const std::string& name, const std::string& type_name,
                              const Variant& value);
-    virtual void AddObject(const std::string& name, const std::string& class_name,
-                           const void* object);
     virtual void AddEnum(const std::string& type_name, std::string_view names);
     virtual void AddEnumSet(const std::string& type_name, std::string_view names);
     // Registers a function by its declaration string ("function Max(a, b:
@@ -105,7 +105,6 @@ public:
     virtual TfsClassVariable* AddClass(const std::string& class_name, const std::string& ancestor);
     // Creates one object of each library module class for this scope, once.
     void AddRTTI();
-    void ClearRTTI();
     bool RTTIAdded() const { return rtti_added_; }
 
     // The kind a type name stands for: that of the item found under the name,
@@ -162,8 +161,10 @@ public:
     const std::string& ErrorPos() const { return error_pos_; }
     const std::string& ErrorUnit() const { return error_unit_; }
     void set_error(std::string message, std::string position, std::string unit);
+    // Where the last run-time error arose: the position of the innermost
+    // statement it passed, "" when it arose before any statement ran.
+    const std::string& RunErrorPos() const;
     bool IsRunning() const { return is_running_; }
-    TfsScript* MainProg() const { return main_prog_; }
     TfsScript* ProgRunning() const { return prog_running_; }
 
     // ---- executable-line index ----
@@ -172,6 +173,9 @@ public:
 
     // ---- for the compiler and the compiled code ----
     TfsStatement& Statement() const { return *statement_; }
+    // A lasting record of a statement's position, kept as long as this
+    // scope's statements.
+    const TfsSourcePos& source_pos(std::string unit, std::string pos);
     std::uint8_t flags = 0; // the fs_..._flag bits of statements.h
     TfsRunState& run_state() const { return *run_; }
     // Makes this scope a procedure's scope inside `parent`, sharing its run state.
@@ -203,11 +207,13 @@ private:
     void add_enum_values(const std::string& type_name, std::string_view names, bool as_set);
     void free_entries_if(const std::function<bool(const TfsObject&)>& doomed);
     void forget_compiled_code();
+    void clear_statements();
     void refuse_while_running(const char* operation) const;
     Variant call_with(TfsProcVariable& func, std::span<const Variant> params, Variant* copy_back);
 
     std::string lines_;
     std::vector<TEntry> entries_;
+    std::deque<TfsSourcePos> source_positions_; // outlives statement_
     std::unique_ptr<TfsStatement> statement_;
     std::unique_ptr<TfsRunState> own_run_;
     TfsRunState* run_;
@@ -219,17 +225,8 @@ private:
     bool rtti_added_ = false;
 };
 
-inline const std::vector<Variant*>& TfsProcVariable::frame() {
-    if (frame_items_ != program_->Count()) find_frame();
-    return frame_;
-}
-
 // The process-wide root scope holding the library; created on first request
 // and freed at exit.
 TfsScript* fsGlobalUnit();
-
-// The process-wide list of library module classes AddRTTI instantiates.
-using TfsRTTIModuleFactory = std::unique_ptr<TfsRTTIModule> (*)(TfsScript& script);
-void fsRegisterRTTIModule(TfsRTTIModuleFactory factory);
 
 } // namespace veltran

@@ -44,7 +44,6 @@ public:
 
     const std::string& Name() const { return name_; }
     const std::string& UppercaseName() const { return upper_name_; }
-    std::string GetFullTypeName() const { return full_type_name(Typ, TypeName); }
     TfsTypeRec type_rec() const { return {Typ, TypeName}; }
 
     // The parameters (of a procedure, registered function or accessor).
@@ -110,38 +109,6 @@ public:
     Variant DefValue = Variant::null();
     bool IsOptional;
     bool IsVarParam;
-};
-
-// A script procedure or function with its own scope for parameters and
-// locals. Reading its value calls it with the values its parameters hold.
-class TfsProcVariable : public TfsCustomVariable {
-public:
-    TfsProcVariable(std::string name, TfsVarType typ, std::string type_name, TfsScript* parent,
-                    bool is_func);
-    ~TfsProcVariable() override;
-
-    Variant GetValue() override;
-    // Runs the body once (the parameters already hold the arguments); the
-    // result is the Result variable's value for a function, null otherwise.
-    Variant invoke();
-
-    TfsScript& Program() const { return *program_; }
-    TfsVariable* result_variable() const { return static_cast<TfsVariable*>(RefItem); }
-    // The values of every variable and parameter of the scope: what a call
-    // saves and restores around a recursive call (script.h defines it).
-    const std::vector<Variant*>& frame();
-
-    bool Executing = false;
-    bool IsFunc;
-
-private:
-    std::unique_ptr<TfsScript> program_;
-    TfsScript* main_program_ = nullptr;
-    Variant result_reset_;
-    bool result_reset_known_ = false;
-    void find_frame();
-    std::vector<Variant*> frame_;
-    int frame_items_ = -1; // the scope's item count the frame was found for
 };
 
 // Base of the accessors of members and indexes: filled with the item and the

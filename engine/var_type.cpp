@@ -1,6 +1,6 @@
 #include "engine/var_type.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 namespace veltran {
 

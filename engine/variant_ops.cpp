@@ -1,7 +1,7 @@
 #include "engine/variant_ops.h"
 
-#include "engine/codepage.h"
 #include "engine/script_exception.h"
+#include "engine/text/codepage.h"
 
 #include <cmath>
 

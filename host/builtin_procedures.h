@@ -5,7 +5,7 @@
 // are exact, oddities included (two blanks after some "function" keywords, a
 // stray ")" after some result types, "procedure GetTimer" with a result type).
 
-#include "engine/codepage.h"
+#include "engine/text/codepage.h"
 #include "engine/variant.h"
 #include "host/module_events.h"
 

@@ -1,6 +1,6 @@
 #include "host/debug_procedure.h"
 
-#include "engine/codepage.h"
+#include "engine/text/codepage.h"
 #include "shell/log_channel.h"
 #include "shell/log_lines.h"
 

@@ -1,6 +1,6 @@
 #include "host/encoders.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "host/ini_file.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 

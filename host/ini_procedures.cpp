@@ -1,6 +1,6 @@
 #include "host/ini_procedures.h"
 
-#include "engine/codepage.h"
+#include "engine/text/codepage.h"
 #include "host/ini_file.h"
 #include "shell/log_channel.h"
 #include "shell/log_lines.h"

@@ -1,6 +1,7 @@
 #include "host/module_host.h"
 
-#include "engine/codepage.h"
+#include "engine/proc_variable.h"
+#include "engine/text/codepage.h"
 #include "host/encoders.h"
 #include "host/link_port.h"
 #include "host/script_timers.h"
@@ -44,10 +45,6 @@ std::string script_name(std::string_view name) {
 
 TCOMPILADORFS::TCOMPILADORFS(THostServices& services) : services_(services), owner_(next_owner()) {
     fsScript1.SyntaxType = "PascalScript";
-    // Only remembers where the script is, for the error line of a failed call.
-    fsScript1.OnRunLine = [this](TfsScript&, const std::string&, const std::string& position) {
-        position_ = &position;
-    };
 }
 
 TCOMPILADORFS::~TCOMPILADORFS() {
@@ -210,7 +207,6 @@ template <typename Call> bool TCOMPILADORFS::guarded_call(std::string_view proce
         explicit TCallScope(int& c) : calls(c) { ++calls; }
         ~TCallScope() { --calls; }
     } scope(calls_);
-    position_ = nullptr;
     try {
         call();
         return true;
@@ -224,7 +220,7 @@ template <typename Call> bool TCOMPILADORFS::guarded_call(std::string_view proce
 
 void TCOMPILADORFS::report_run_error(std::string_view procedure, std::string_view message) {
     // Copied before the log call: it lets other work run, which may recompile.
-    const std::string position = position_ ? *position_ : std::string();
+    const std::string position = fsScript1.RunErrorPos();
     const std::string line = run_error_line(name_code, message, position, procedure);
     if (procedure == main_block)
         set_card(card_image_error, "Error:" + std::string(message) + " " + position);

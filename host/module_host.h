@@ -103,8 +103,6 @@ private:
     std::optional<std::string> held_text_;
     std::array<TfsProcVariable*, script_event_count> procedures_{};
     TRequestBindings bindings_;
-    // The position of the statement last begun, kept by the per-line hook.
-    const std::string* position_ = nullptr;
 };
 
 } // namespace veltran

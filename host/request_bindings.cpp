@@ -2,7 +2,7 @@
 
 #include "boards/board_bindings.h"
 #include "boards/board_names.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "host/link_port.h"
 #include "shell/connection_table.h"
 #include "shell/log_channel.h"

@@ -1,7 +1,7 @@
 // The connection manager's side of the new/edit connection dialog.
 #include "links/conexiones.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "shell/card_list.h"
 #include "shell/shell_state.h"
 #include "shell/tree_model.h"

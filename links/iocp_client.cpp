@@ -1,6 +1,6 @@
 #include "links/iocp_client.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <QTcpSocket>
 #include <QTimer>

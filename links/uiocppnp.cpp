@@ -1,6 +1,6 @@
 #include "links/uiocppnp.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <QRegularExpression>
 #include <QSysInfo>

@@ -4,6 +4,7 @@
 # it in this order; tests/, bench/ and fuzz/ beside a layer follow its rule
 # and may also use test_support/.
 #   engine <- shell <- boards <- host <- links <- standalone <- ui <- tools <- apps
+# Inside the engine, text/ includes no other engine folder.
 # Only ui/ and the editor's and player's main blocks may include Qt Widgets
 # (or QScintilla, Qt GUI, Qt PrintSupport); the engine includes no Qt at all.
 set -euo pipefail
@@ -63,6 +64,14 @@ for layer in "${layers[@]}"; do
         fi
     done < <(sources "$layer")
 done
+
+# engine/text/ is the part of the engine the other layers use: it stands alone.
+while IFS= read -r file; do
+    [ -n "$file" ] || continue
+    hit=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/' "$file" |
+              grep -vE '"engine/text/' | head -1 | cut -d: -f1 || true)
+    if [ -n "$hit" ]; then fail "$file:$hit: engine/text/ includes nothing else of the engine"; fi
+done < <(sources engine/text)
 
 # The build files: the engine links no Qt, and only the window folders link
 # the widget modules.

@@ -1,6 +1,6 @@
 #include "shell/code_file.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "shell/request_xml.h"
 #include "shell/xml_text.h"
 

@@ -1,6 +1,6 @@
 #include "shell/command_line.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 namespace veltran {
 namespace {

@@ -8,7 +8,6 @@
 namespace veltran {
 namespace {
 
-
 const char* yes_no(std::int32_t flag) {
     return flag ? "YES" : "NO";
 }

@@ -1,6 +1,6 @@
 #include "shell/log_lines.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "shell/connection_table.h"
 
 namespace veltran {

@@ -1,7 +1,7 @@
 #include "shell/module_table.h"
 
-#include "engine/codepage.h"
-#include "engine/text.h"
+#include "engine/text/codepage.h"
+#include "engine/text/text.h"
 #include "shell/base64.h"
 #include "shell/card_list.h"
 #include "shell/code_file.h"

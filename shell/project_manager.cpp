@@ -1,6 +1,6 @@
 #include "shell/project_manager.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "shell/connection_table.h"
 #include "shell/file_io.h"
 #include "shell/log_channel.h"

@@ -1,6 +1,6 @@
 #include "shell/xml_text.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #include "standalone/exe_builder.h"
 
+#include "engine/front/source_file.h"
 #include "engine/script_error.h"
-#include "engine/source_file.h"
 #include "shell/file_io.h"
 #include "standalone/embedded_data.h"
 #include "standalone/payload_codec.h"

@@ -1,6 +1,6 @@
 #include "standalone/payload_codec.h"
 
-#include "engine/codepage.h"
+#include "engine/text/codepage.h"
 #include "shell/file_io.h"
 #include "standalone/little_endian.h"
 #include "standalone/zlib_stream.h"

@@ -1,6 +1,6 @@
 // veltran project show FILE | project resave FILE OUT (project run: project_run_command.cpp)
 #include "apps/cli/cli_command.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "shell/file_io.h"
 #include "shell/project_file.h"
 #include "shell/project_model.h"

@@ -4,7 +4,7 @@
 // from a fresh parser, as a compile does. Run from a release build:
 //   build-release/engine/bench/parse_bench [lines] [rounds]
 #include "engine/bench/module_generator.h"
-#include "engine/il_parser.h"
+#include "engine/front/il_parser.h"
 
 #include <algorithm>
 #include <chrono>

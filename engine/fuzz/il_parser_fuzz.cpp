@@ -9,10 +9,10 @@
 // - the tokenizer's readers, under settings taken from the first byte, never
 //   stop making progress.
 // Nothing may crash, hang or overflow the stack.
-#include "engine/il_parser.h"
-#include "engine/parser.h"
+#include "engine/front/il_parser.h"
+#include "engine/front/parser.h"
 #include "engine/script_error.h"
-#include "engine/xml_document.h"
+#include "engine/xml/xml_document.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 // and, when that works, compiled and run the same way. Whatever the input,
 // the engine reports errors through ErrorMsg or TfsException and nothing may
 // crash, hang, leak or overflow the stack.
+#include "engine/proc_variable.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
 #include "engine/variant_ops.h"

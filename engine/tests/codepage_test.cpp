@@ -1,4 +1,4 @@
-#include "engine/codepage.h"
+#include "engine/text/codepage.h"
 
 #include <gtest/gtest.h>
 

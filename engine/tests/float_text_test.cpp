@@ -1,4 +1,4 @@
-#include "engine/float_text.h"
+#include "engine/text/float_text.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

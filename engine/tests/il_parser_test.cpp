@@ -1,7 +1,7 @@
-#include "engine/il_parser.h"
-#include "engine/language_registry.h"
+#include "engine/front/il_parser.h"
+#include "engine/front/language_registry.h"
+#include "engine/front/source_file.h"
 #include "engine/script_error.h"
-#include "engine/source_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace veltran {
 namespace {
 
-const std::string golden_folder = std::string(VELTRAN_TEST_DATA) + "/golden/";
+const std::string il_folder = std::string(VELTRAN_TEST_DATA) + "/il/";
 
 std::string il_text(TfsILParser& parser) {
     std::ostringstream out;
@@ -49,20 +49,16 @@ std::string compile_both_ways(std::string_view text) {
     return result;
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 class GoldenIL : public testing::TestWithParam<const char*> {};
 
-// Each program of the folder gives the IL document kept beside it. To renew
-// one after a deliberate change: veltran script il X.pas | tr -d '\r' > X.il
-TEST_P(GoldenIL, ProgramGivesItsDocument) {
-    const std::string name = golden_folder + GetParam();
-    const std::string expected = read_file(name + ".il");
-    ASSERT_FALSE(expected.empty()) << name << ".il";
-    EXPECT_EQ(compile_both_ways(LoadScriptFile(name + ".pas")), expected);
+// The lookahead shortcut only makes the walk faster: each program of the IL
+// goldens gives one document both ways. (The golden test of each program
+// compares the document itself with the one kept beside it.)
+TEST_P(GoldenIL, ProgramGivesOneDocumentWithAndWithoutLookahead) {
+    const std::string text = LoadScriptFile(il_folder + GetParam() + ".pas");
+    const std::string document = compile(text, walk_mode(true));
+    EXPECT_EQ(document.rfind("<?xml", 0), 0u) << document;
+    EXPECT_EQ(compile(text, walk_mode(false)), document);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenIL,

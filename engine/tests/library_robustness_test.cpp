@@ -1,10 +1,10 @@
 // Arbitrary pictures, masks and formats never crash a formatter: each gives a
 // text or raises the library's own error. Run under the sanitizers, this
 // catches reads and writes outside the buffers.
-#include "engine/sys_format.h"
-#include "engine/sys_format_datetime.h"
-#include "engine/sys_format_float.h"
-#include "engine/sys_mask_text.h"
+#include "engine/lib/sys_format.h"
+#include "engine/lib/sys_format_datetime.h"
+#include "engine/lib/sys_format_float.h"
+#include "engine/lib/sys_mask_text.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers shared by the built-in library's tests.
 
-#include "engine/codepage.h"
-#include "engine/locale_settings.h"
 #include "engine/script_exception.h"
+#include "engine/text/codepage.h"
+#include "engine/text/locale_settings.h"
 
 #include <functional>
 #include <string>

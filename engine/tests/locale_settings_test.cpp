@@ -1,4 +1,4 @@
-#include "engine/locale_settings.h"
+#include "engine/text/locale_settings.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/parser.h"
+#include "engine/front/parser.h"
 
 #include <gtest/gtest.h>
 

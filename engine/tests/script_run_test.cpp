@@ -1,11 +1,12 @@
 // Compiling and running scripts: the edge cases of statements, expressions,
 // designators, declarations and the host calls, each as a small program and
 // what it logs.
-#include "engine/language_registry.h"
-#include "engine/pascal_grammar.h"
+#include "engine/front/language_registry.h"
+#include "engine/front/pascal_grammar.h"
+#include "engine/proc_variable.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "engine/variant_ops.h"
 
 #include <gtest/gtest.h>
@@ -556,6 +557,49 @@ TEST_F(ScriptRun, TheHookMayTerminate) {
         if (pos == "1:15") script.Terminate();
     };
     EXPECT_EQ(run("begin Log(1); Log(2); Log(3) end."), "1");
+}
+
+// Where a run-time error arose, found without any hook: the innermost
+// statement the error passed, whatever ran after it on the way out. The
+// expected text of each case is that position.
+class ErrorPositions : public ScriptRun, public testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ErrorPositions, AreTheStatementWhereTheErrorArose) {
+    EXPECT_NE(run(GetParam().program).find("raised"), std::string::npos);
+    EXPECT_EQ(script.RunErrorPos(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptRun, ErrorPositions,
+    testing::Values(ProgramCase{"in_the_main_block",
+                                "var i: Integer;\nbegin\n  i := 0;\n  Log(1 div i);\nend.", "4:3"},
+                    ProgramCase{"in_a_called_procedure",
+                                "procedure P;\nbegin\n  Log(1);\n  RaiseException('x');\nend;\n"
+                                "begin\n  P;\n  Log(2);\nend.",
+                                "4:3"},
+                    ProgramCase{"not_the_finally_part_it_ran_through",
+                                "begin\n  try\n    RaiseException('x');\n  finally\n    Log(1);\n"
+                                "  end;\nend.",
+                                "3:5"},
+                    ProgramCase{"after_an_error_the_except_part_handled",
+                                "begin\n  try\n    RaiseException('x');\n  except\n    Log(1);\n"
+                                "  end;\n  Log(2);\n  RaiseException('y');\nend.",
+                                "8:3"},
+                    ProgramCase{"raised_again_in_the_except_part",
+                                "begin\n  try\n    RaiseException('x');\n  except\n"
+                                "    RaiseException('y');\n  end;\nend.",
+                                "5:5"}),
+    case_name);
+
+TEST_F(ScriptRun, AnErrorBeforeAnyStatementHasNoPositionAndARunForgetsTheLastOne) {
+    EXPECT_EQ(run("procedure P(a: Integer);\nbegin\n  Log(a);\nend;\n"
+                  "begin\n  RaiseException('x');\nend."),
+              "raised Exception: x");
+    EXPECT_EQ(script.RunErrorPos(), "6:3");
+    const Variant args[] = {Variant(1), Variant(2)};
+    EXPECT_THROW(script.CallFunction2(script.FindProc("P"), std::span<const Variant>(args)),
+                 std::exception);
+    EXPECT_EQ(script.RunErrorPos(), "");
 }
 
 TEST_F(ScriptRun, EvaluateUsesWhatIsInScope) {

@@ -1,4 +1,4 @@
-#include "engine/sys_convert.h"
+#include "engine/lib/sys_convert.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

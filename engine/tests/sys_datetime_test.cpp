@@ -1,4 +1,4 @@
-#include "engine/sys_datetime.h"
+#include "engine/lib/sys_datetime.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

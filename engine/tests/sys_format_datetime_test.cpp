@@ -1,5 +1,5 @@
-#include "engine/sys_datetime.h"
-#include "engine/sys_format_datetime.h"
+#include "engine/lib/sys_datetime.h"
+#include "engine/lib/sys_format_datetime.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/sys_format_float.h"
+#include "engine/lib/sys_format_float.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/sys_format.h"
+#include "engine/lib/sys_format.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The library as scripts see it: every function called from a script through
 // the shared root scope, the registration and the edge cases of its use.
-#include "engine/message_output.h"
+#include "engine/lib/message_output.h"
+#include "engine/lib/sys_functions.h"
 #include "engine/script.h"
-#include "engine/sys_functions.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

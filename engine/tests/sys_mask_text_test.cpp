@@ -1,4 +1,4 @@
-#include "engine/sys_mask_text.h"
+#include "engine/lib/sys_mask_text.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

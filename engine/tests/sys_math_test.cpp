@@ -1,4 +1,4 @@
-#include "engine/sys_math.h"
+#include "engine/lib/sys_math.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

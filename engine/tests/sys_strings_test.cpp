@@ -1,4 +1,4 @@
-#include "engine/sys_strings.h"
+#include "engine/lib/sys_strings.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

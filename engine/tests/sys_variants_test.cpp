@@ -1,4 +1,4 @@
-#include "engine/sys_variants.h"
+#include "engine/lib/sys_variants.h"
 #include "library_test_support.h"
 
 #include <gtest/gtest.h>

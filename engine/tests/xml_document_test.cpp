@@ -1,6 +1,6 @@
 #include "engine/script_error.h"
-#include "engine/xml_document.h"
-#include "engine/xml_text.h"
+#include "engine/xml/xml_document.h"
+#include "engine/xml/xml_text.h"
 
 #include <gtest/gtest.h>
 

@@ -30,13 +30,12 @@ std::string module_text(int k, bool with_procedure) {
 // Ten running modules on a simulated main board.
 class TRunningProject {
 public:
-    TRunningProject(bool with_procedure, bool track_positions)
+    explicit TRunningProject(bool with_procedure)
         : model_(std::make_unique<TSimController>(TSimSetup{}, TSimTrace{})) {
         for (int k = 0; k < module_count; ++k) {
             const int slot = model_.modules.add_newcode("M" + std::to_string(k));
             TCOMPILADORFS& host = *model_.modules.host(slot);
             host.Code_ = module_text(k, with_procedure);
-            if (!track_positions) host.fsScript1.OnRunLine = nullptr;
         }
         model_.modules.Run_all();
     }
@@ -51,8 +50,8 @@ private:
     THostModel model_;
 };
 
-void deliver_input_events(benchmark::State& state, bool with_procedure, bool track_positions) {
-    TRunningProject project(with_procedure, track_positions);
+void deliver_input_events(benchmark::State& state, bool with_procedure) {
+    TRunningProject project(with_procedure);
     if (!project.all_running()) {
         state.SkipWithError("a module did not start");
         return;
@@ -75,17 +74,13 @@ void deliver_input_events(benchmark::State& state, bool with_procedure, bool tra
 }
 
 void BM_InputEventTo10Modules(benchmark::State& state) {
-    deliver_input_events(state, true, true);
-}
-void BM_InputEventTo10ModulesWithoutPositionHook(benchmark::State& state) {
-    deliver_input_events(state, true, false);
+    deliver_input_events(state, true);
 }
 void BM_InputEventTo10ModulesWithoutProcedure(benchmark::State& state) {
-    deliver_input_events(state, false, true);
+    deliver_input_events(state, false);
 }
 
 BENCHMARK(BM_InputEventTo10Modules);
-BENCHMARK(BM_InputEventTo10ModulesWithoutPositionHook);
 BENCHMARK(BM_InputEventTo10ModulesWithoutProcedure);
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "project_fixture.h"
 #include "shell/project_file.h"
 #include "shell/request_xml.h"

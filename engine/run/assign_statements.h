@@ -1,0 +1,114 @@
+#pragma once
+// Assignments to a variable that compiled code writes in place: the value is
+// converted by the variable's store policy, and the compound forms
+// (x := x + e) read, combine and write back the one slot. Appending to a
+// string variable grows its buffer in place.
+
+#include "engine/run/expression_nodes.h"
+#include "engine/run/int_nodes.h"
+#include "engine/run/statements.h"
+#include "engine/run/variable_store.h"
+
+namespace veltran {
+
+template <class Store> class TfsVarAssignStmt : public TfsStatement {
+public:
+    TfsVarAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                     TfsNodePtr expression)
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        Store::put(slot_, expression_->eval());
+    }
+
+private:
+    Variant& slot_;
+    TfsNodePtr expression_;
+};
+
+// slot := another variable.
+template <class Store> class TfsVarCopyStmt : public TfsStatement {
+public:
+    TfsVarCopyStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                   const Variant& source)
+        : TfsStatement(program, where), slot_(slot), source_(source) {}
+    void Execute() override {
+        if (!begin()) return;
+        Store::put(slot_, source_);
+    }
+
+private:
+    Variant& slot_;
+    const Variant& source_;
+};
+
+// slot := integer expression, on a variable of kind Integer.
+class TfsIntAssignStmt : public TfsStatement {
+public:
+    TfsIntAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                     TfsNodePtr expression)
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        slot_.set_int(fs_int32_of(expression_->eval_int()));
+    }
+
+private:
+    Variant& slot_;
+    TfsNodePtr expression_;
+};
+
+// slot := slot op expression, where the expression cannot change the slot.
+template <class Store, class Op> class TfsVarCompoundStmt : public TfsStatement {
+public:
+    TfsVarCompoundStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                       TfsNodePtr expression)
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        Store::put(slot_, Op::apply(slot_, expression_->eval()));
+    }
+
+private:
+    Variant& slot_;
+    TfsNodePtr expression_;
+};
+
+// slot := slot op constant.
+template <class Store, class Op> class TfsVarCompoundConstStmt : public TfsStatement {
+public:
+    TfsVarCompoundConstStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                            Variant constant)
+        : TfsStatement(program, where), slot_(slot), constant_(std::move(constant)) {}
+    void Execute() override {
+        if (!begin()) return;
+        Store::put(slot_, Op::apply(slot_, constant_));
+    }
+
+private:
+    Variant& slot_;
+    Variant constant_;
+};
+
+// s := s + e on a string variable.
+class TfsStringAppendStmt : public TfsStatement {
+public:
+    TfsStringAppendStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                        TfsNodePtr expression)
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        const Variant tail = expression_->eval();
+        // A number added to text follows the Variant rules, not concatenation.
+        if (tail.is_string() || tail.is_empty())
+            slot_.append_string(tail);
+        else
+            TfsStoreString::put(slot_, var_add(slot_, tail));
+    }
+
+private:
+    Variant& slot_;
+    TfsNodePtr expression_;
+};
+
+} // namespace veltran
