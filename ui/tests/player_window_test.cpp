@@ -17,12 +17,21 @@
 namespace veltran::testing {
 namespace {
 
+// Made on first use and ended when the tests end, before the program's static
+// objects go: Qt's own globals (fonts, socket threads) must still be there then.
 QApplication& application() {
     static int argc = 1;
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = nullptr;
+    if (!app) {
+        app = new QApplication(argc, argv);
+        struct TEndApplication : ::testing::Environment {
+            void TearDown() override { delete qApp; }
+        };
+        ::testing::AddGlobalTestEnvironment(new TEndApplication);
+    }
+    return *app;
 }
 
 bool wait_until(const std::function<bool()>& done) {
