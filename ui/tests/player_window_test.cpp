@@ -1,5 +1,6 @@
 // The player's window driven as a user drives it, on the demo project.
 #include "demo_session.h"
+#include "editor_test_support.h"
 #include "standalone/payload_codec.h"
 #include "ui/player_window.h"
 
@@ -16,21 +17,6 @@
 
 namespace veltran::testing {
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-bool wait_until(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 QStringList texts_of(const QMenu& menu) {
     QStringList texts;
