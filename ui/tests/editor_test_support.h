@@ -14,18 +14,34 @@
 #include <QKeyEvent>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace veltran::testing {
 
+// The application goes when the tests end, before the exit handlers run:
+// the platform's input devices are freed with it, not after it.
+class TApplicationEnvironment : public ::testing::Environment {
+public:
+    QApplication& app() {
+        if (!app_) app_ = std::make_unique<QApplication>(argc_, argv_);
+        return *app_;
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[9] = "ui_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
 inline QApplication& application() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static auto* environment = static_cast<TApplicationEnvironment*>(
+        ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment));
+    return environment->app();
 }
 
 inline bool wait_until(const std::function<bool()>& done, int ms = 5000) {
