@@ -43,12 +43,18 @@ const TSerialKind* serial_kind(std::string_view serial) {
 TExpansionKind expansion_kind(int address) {
     if (address < 0 || address >= 30) return {"", board_image::none};
     switch (address / 5) {
-    case 0: return {" (64INs)", board_image::inputs};
-    case 1: return {" (64OUTs)", board_image::outputs};
-    case 2: return {" (32I32Os)", board_image::inputs};
-    case 3: return {" (32DISs)", board_image::displays};
-    case 4: return {" (16SER16ADCs)", board_image::servo_adc};
-    default: return {" (64OUTs)", board_image::outputs};
+    case 0: return {" (64INs)", board_image::inputs, "EXPANSION BOARD WITH 64 INPUTS", 64};
+    case 1: return {" (64OUTs)", board_image::outputs, "EXPANSION BOARD WITH 64 OUTPUTS", 0, 64};
+    case 2:
+        return {" (32I32Os)", board_image::inputs, "EXPANSION BOARD WITH 32 INPUTS AND 32 OUTPUTS",
+                32, 32};
+    case 3:
+        return {" (32DISs)", board_image::displays, "EXPANSION BOARD WITH 32 DISPLAYS", 0, 0, 32};
+    case 4:
+        return {" (16SER16ADCs)", board_image::servo_adc,
+                "EXPANSION BOARD WITH 16 ADC's 16 SERVOS"};
+    default:
+        return {" (64OUTs)", board_image::outputs, "EXPANSION BOARD WITH 64 OUTPUTS V 1.2", 0, 64};
     }
 }
 

@@ -59,13 +59,18 @@ const TSerialKind* serial_kind(std::string_view serial);
 
 // The kind of an expansion address.
 struct TExpansionKind {
-    std::string_view suffix; // tree label suffix; empty for 30..63
-    int image;               // board_image::none for 30..63
+    std::string_view suffix;           // tree label suffix; empty for 30..63
+    int image;                         // board_image::none for 30..63
+    std::string_view description = {}; // the hardware test page's text
+    // The pins a request can name: inputs (IN1, IN2), outputs, displays.
+    int inputs = 0, outputs = 0, displays = 0;
 };
 
 TExpansionKind expansion_kind(int address);
 
 inline constexpr int expansion_count = 64;
+// The pins of a board's own connectors.
+inline constexpr int own_pins = 16;
 inline constexpr int own_slot = 64; // slot of talux_exp holding the board's own state
 
 } // namespace veltran

@@ -186,6 +186,19 @@ void TUSBGEST::listar_expansiones(ThidComponent& board) {
     board.leido_conf = false;
 }
 
+std::vector<std::string> TUSBGEST::request_boards() const {
+    std::vector<std::string> names;
+    for (const auto& board : lista_tarjetas_) {
+        if (!board->Hiddev) continue;
+        names.push_back(board->sn);
+        for (int a = 0; a <= expansion_count; ++a)
+            if (board->talux_exp[static_cast<std::size_t>(a)].activo == 1)
+                names.push_back(expansion_name(board->sn, a) +
+                                std::string(expansion_kind(a).suffix));
+    }
+    return names;
+}
+
 void TUSBGEST::Syncro() {
     const std::vector<std::shared_ptr<ThidComponent>> boards = lista_tarjetas_;
     const auto announce = [this](const ThidComponent& board, int address) {

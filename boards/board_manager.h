@@ -57,6 +57,10 @@ public:
     int get_id_sn(std::string_view sn) const;
     std::string GetVersion(std::string_view sn);
     void listar_tarjetas();
+    // The request dialog's board list: every board with a device by its
+    // serial, each followed by the expansions it reports, named
+    // serial-EXPj and their kind's suffix.
+    std::vector<std::string> request_boards() const;
     void pedir_configuracion(int index);
     void listar_expansiones(ThidComponent& board);
     void Syncro();

@@ -254,6 +254,7 @@ void TModuleTable::add_new_request(int slot, int index, bool modify,
     r.dis_dp = v.dp_index;
     r.dis_char = v.nil_character;
     r.foreign_attributes.clear();
+    shell_.modified = true;
     if (modify) {
         if (r.nodo_request) r.nodo_request->text = r.name;
     } else if (s.tree_node) {

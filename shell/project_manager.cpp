@@ -130,4 +130,19 @@ void TPROYECTOS::cerrar_proyecto() {
     project_file_.clear();
 }
 
+TNewProject TPROYECTOS::New_project(std::string_view folder, std::string_view name,
+                                    std::string_view description) {
+    shell_.modified = true;
+    const std::string trimmed_folder = trim(folder);
+    const std::string trimmed_name = trim(name);
+    if (trimmed_folder.empty() || trimmed_name.empty()) return TNewProject::incomplete;
+    // The platform's separator, so that the path names a file in that folder.
+    const std::string file = (fs::path(trimmed_folder) / (trimmed_name + ".pscp")).string();
+    if (!folder_exists(trimmed_folder) || file_exists(file)) return TNewProject::exists;
+    write_file_replacing(file, new_project_file_text(name, description));
+    cargar_proyecto(file);
+    shell_.modified = true;
+    return TNewProject::created;
+}
+
 } // namespace veltran

@@ -21,6 +21,9 @@ struct TProjectPage {
     std::string description;
 };
 
+// What the new-project dialog's CREATE came to.
+enum class TNewProject { incomplete, exists, created };
+
 class TPROYECTOS {
 public:
     TPROYECTOS(TShell& shell, THardwareTree& tree, TConnectionTable& connections,
@@ -49,6 +52,12 @@ public:
     // the user declined to replace an existing file.
     bool save_as(const std::string& file_name, TAsker& asker);
     void cerrar_proyecto();
+    // Writes the empty project `name`.pscp into `folder` and loads it. An
+    // empty name or folder does nothing; a missing folder or an existing file
+    // writes nothing ("Proyect exists"). The modified flag is set whatever
+    // the outcome, as the new-project command does.
+    TNewProject New_project(std::string_view folder, std::string_view name,
+                            std::string_view description);
 
 private:
     void add_project_node(const std::string& title);

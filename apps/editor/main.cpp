@@ -1,29 +1,45 @@
 // VELTRAN7, the editor.
 #include "boards/board_options.h"
+#include "host/host_model.h"
 #include "shell/command_line.h"
-#include "shell/tree_model.h"
-#include "ui/main_window.h"
+#include "ui/editor_asker.h"
+#include "ui/editor_window.h"
+#include "ui/splash_window.h"
 
 #include <QApplication>
+#include <iostream>
+
+namespace {
+
+constexpr int launch_wait_ms = 1000;
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    veltran::TShell shell(veltran::TProgramKind::editor);
-    shell.read_version();
-    shell.app_folder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    shell.init_globals();
+    app.setApplicationName("VELTRAN7");
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
-    veltran::THardwareTree hardware_tree; // until the main window shows it
-    const auto boards = veltran::start_board_manager(shell, args, hardware_tree, "VELTRAN7");
-    if (!boards) return 2;
+    veltran::TBoardBackEnd back_end = veltran::open_board_controller(args);
+    if (!back_end.controller) {
+        std::cerr << "VELTRAN7: " << back_end.error << "\n";
+        return 2;
+    }
+    veltran::THostModel model(std::move(back_end.controller));
+    model.shell.read_version();
+    model.shell.app_folder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    model.shell.init_globals();
     const veltran::TStartMode mode = veltran::parse_command_line(args);
-    shell.debug_page_visible = mode.debug_page;
-    veltran::TMainWindow window(shell, "VELTRAN7");
-    if (mode.player())
-        window.showMinimized();
-    else
-        window.showMaximized();
+    model.shell.debug_page_visible = mode.debug_page;
+
+    veltran::TSplashWindow splash(
+        QString::fromStdString("VELTRAN " + model.shell.version + " Build " + model.shell.build));
+    splash.show();
+    veltran::TWidgetAsker asker;
+    veltran::Tform_main window(model, asker, mode.debug_page, &splash);
+    asker.set_parent(&window);
+    splash.finish_after(launch_wait_ms);
+    window.first_show(mode);
     return app.exec();
 }

@@ -188,5 +188,16 @@ TEST(Syncro, AnnouncesTheKnownInputsOfBoardsAndActiveInputExpansions) {
     EXPECT_EQ(f.events.lines.back(), "all " + M + "-EXP12 " + std::string(32, '0'));
 }
 
+TEST(BoardList, TheRequestDialogListsBoardsThenTheirReportedExpansions) {
+    TBoardsFixture f{{board_info(M, 0xDDD0), board_info(J, 0xDDD1)}};
+    ThidComponent& main = f.boards->board(0);
+    for (const std::size_t address : {3u, 12u, 40u})
+        main.talux_exp[address].activo = 1;
+    main.talux_exp[5].activo = 2; // only 1 means reported
+    EXPECT_EQ(f.boards->request_boards(),
+              (std::vector<std::string>{M, M + "-EXP3 (64INs)", M + "-EXP12 (32I32Os)",
+                                        M + "-EXP40", J}));
+}
+
 } // namespace
 } // namespace veltran::test

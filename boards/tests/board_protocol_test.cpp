@@ -112,32 +112,44 @@ TEST(BoardKinds, SerialPrefixesGiveImageAndDescription) {
         EXPECT_EQ(serial_kind(serial), nullptr) << serial;
 }
 
-TEST(BoardKinds, ExpansionAddressesGiveSuffixAndImage) {
+TEST(BoardKinds, ExpansionAddressesGiveSuffixImageDescriptionAndPins) {
     struct TCase {
         int address;
         const char* suffix;
         int image;
+        const char* description;
+        int inputs, outputs, displays;
     };
+    const char* const in64 = "EXPANSION BOARD WITH 64 INPUTS";
+    const char* const out64 = "EXPANSION BOARD WITH 64 OUTPUTS";
+    const char* const io32 = "EXPANSION BOARD WITH 32 INPUTS AND 32 OUTPUTS";
+    const char* const dis32 = "EXPANSION BOARD WITH 32 DISPLAYS";
+    const char* const servo = "EXPANSION BOARD WITH 16 ADC's 16 SERVOS";
+    const char* const out12 = "EXPANSION BOARD WITH 64 OUTPUTS V 1.2";
     const TCase cases[] = {
-        {0, " (64INs)", 1},
-        {4, " (64INs)", 1},
-        {5, " (64OUTs)", 2},
-        {9, " (64OUTs)", 2},
-        {10, " (32I32Os)", 1},
-        {14, " (32I32Os)", 1},
-        {15, " (32DISs)", 4},
-        {19, " (32DISs)", 4},
-        {20, " (16SER16ADCs)", 19},
-        {24, " (16SER16ADCs)", 19},
-        {25, " (64OUTs)", 2},
-        {29, " (64OUTs)", 2},
-        {30, "", -1},
-        {63, "", -1},
+        {0, " (64INs)", 1, in64, 64, 0, 0},
+        {4, " (64INs)", 1, in64, 64, 0, 0},
+        {5, " (64OUTs)", 2, out64, 0, 64, 0},
+        {9, " (64OUTs)", 2, out64, 0, 64, 0},
+        {10, " (32I32Os)", 1, io32, 32, 32, 0},
+        {14, " (32I32Os)", 1, io32, 32, 32, 0},
+        {15, " (32DISs)", 4, dis32, 0, 0, 32},
+        {19, " (32DISs)", 4, dis32, 0, 0, 32},
+        {20, " (16SER16ADCs)", 19, servo, 0, 0, 0},
+        {24, " (16SER16ADCs)", 19, servo, 0, 0, 0},
+        {25, " (64OUTs)", 2, out12, 0, 64, 0},
+        {29, " (64OUTs)", 2, out12, 0, 64, 0},
+        {30, "", -1, "", 0, 0, 0},
+        {63, "", -1, "", 0, 0, 0},
     };
     for (const TCase& c : cases) {
         const TExpansionKind kind = expansion_kind(c.address);
         EXPECT_EQ(kind.suffix, c.suffix) << c.address;
         EXPECT_EQ(kind.image, c.image) << c.address;
+        EXPECT_EQ(kind.description, c.description) << c.address;
+        EXPECT_EQ(kind.inputs, c.inputs) << c.address;
+        EXPECT_EQ(kind.outputs, c.outputs) << c.address;
+        EXPECT_EQ(kind.displays, c.displays) << c.address;
     }
 }
 

@@ -135,7 +135,9 @@ TEST_F(ModuleTable, RequestFromTheDialog) {
     v.enc_half_index = 1;
     v.push_button_on = true;
     v.digits_index = 8;
+    model.shell.modified = false;
     modules().add_new_request(slot, index, false, v);
+    EXPECT_TRUE(model.shell.modified);
     EXPECT_TRUE(modules().esta_request(slot, "KNOB"));
     const Treqhard& r = modules().slot(slot).host->requests[index];
     EXPECT_EQ(r.board, "TALUX100001-EXP12");
@@ -150,7 +152,9 @@ TEST_F(ModuleTable, RequestFromTheDialog) {
     EXPECT_EQ(r.nodo_request->image, 12);
 
     v.name = "KNOB2";
+    model.shell.modified = false;
     modules().add_new_request(slot, index, true, v);
+    EXPECT_TRUE(model.shell.modified);
     EXPECT_EQ(r.nodo_request->text, "KNOB2");
     EXPECT_EQ(modules().slot(slot).tree_node->children().size(), 1u);
 

@@ -330,5 +330,30 @@ TEST_F(ProjectFile, SaveAsStoresTheFileNameAsTitleAndReopensTheProject) {
     EXPECT_EQ(read(path("Renamed.pscp")), before);
 }
 
+TEST_F(ProjectFile, NewProjectWritesAndLoadsOnlyAFreshFileInAnExistingFolder) {
+    write("Taken.pscp", "keep me");
+    struct Case {
+        std::string folder, name;
+        TNewProject result;
+    };
+    const Case cases[] = {
+        {path(""), "  Fresh ", TNewProject::created},    {path(""), "Taken", TNewProject::exists},
+        {path("missing"), "Other", TNewProject::exists}, {path(""), " ", TNewProject::incomplete},
+        {"", "Name", TNewProject::incomplete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " / " + c.name);
+        model.shell.modified = false;
+        EXPECT_EQ(model.project.New_project(c.folder, c.name, "about"), c.result);
+        EXPECT_TRUE(model.shell.modified);
+    }
+    EXPECT_EQ(read(path("Taken.pscp")), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(path("missing")));
+    EXPECT_EQ(model.project.project_file(), path("Fresh.pscp"));
+    // The title is the name as typed; the file name is trimmed.
+    EXPECT_EQ(model.project.page.name, "  Fresh ");
+    EXPECT_EQ(model.project.page.description, "about");
+}
+
 } // namespace
 } // namespace veltran

@@ -1,5 +1,6 @@
 // The player's window driven as a user drives it, on the demo project.
 #include "demo_session.h"
+#include "editor_test_support.h"
 #include "standalone/payload_codec.h"
 #include "ui/player_window.h"
 
@@ -16,30 +17,6 @@
 
 namespace veltran::testing {
 namespace {
-
-// Made on first use and ended when the tests end, before the program's static
-// objects go: Qt's own globals (fonts, socket threads) must still be there then.
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = nullptr;
-    if (!app) {
-        app = new QApplication(argc, argv);
-        struct TEndApplication : ::testing::Environment {
-            void TearDown() override { delete qApp; }
-        };
-        ::testing::AddGlobalTestEnvironment(new TEndApplication);
-    }
-    return *app;
-}
-
-bool wait_until(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 QStringList texts_of(const QMenu& menu) {
     QStringList texts;

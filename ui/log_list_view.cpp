@@ -1,0 +1,32 @@
+#include "ui/log_list_view.h"
+
+#include "ui/editor_asker.h"
+
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace veltran {
+
+TLogListView::TLogListView(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Lets the newest line reach the top of the view as the scrolling rule asks.
+    setCenterOnScroll(true);
+    setUndoRedoEnabled(false);
+}
+
+void TLogListView::append_line(const TLogLine& line) {
+    // The html is the channel prefix followed by the message; the message is
+    // shown as text, so that a script's "<" or "&" is not taken for markup.
+    const std::string_view prefix = line.html.substr(0, line.html.size() - line.text.size());
+    appendHtml(from_utf8(prefix) + from_utf8(line.text).toHtmlEscaped());
+    verticalScrollBar()->setValue(static_cast<int>(line.top_line));
+}
+
+int TLogListView::top_line() const {
+    return firstVisibleBlock().blockNumber();
+}
+
+} // namespace veltran
