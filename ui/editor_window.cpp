@@ -353,6 +353,7 @@ void Tform_main::first_show(const TStartMode& mode) {
     QTimer::singleShot(run_delay_ms, this, [this] {
         model_.shell.clear_log_box();
         model_.runner.Run();
+        model_.shell.running = true; // failed links retry only while it is set
         redraw();
     });
 }

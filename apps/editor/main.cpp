@@ -1,6 +1,6 @@
 // VELTRAN7, the editor.
 #include "boards/board_options.h"
-#include "host/host_model.h"
+#include "links/linked_model.h"
 #include "shell/command_line.h"
 #include "ui/editor_asker.h"
 #include "ui/editor_window.h"
@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
         std::cerr << "VELTRAN7: " << back_end.error << "\n";
         return 2;
     }
-    veltran::THostModel model(std::move(back_end.controller));
+    // The managers with the connection manager: RUN starts the project's links.
+    veltran::TLinkedModel linked(std::move(back_end.controller));
+    veltran::THostModel& model = linked.host;
     model.shell.read_version();
     model.shell.app_folder = QCoreApplication::applicationDirPath().toStdString() + "/";
     model.shell.init_globals();
