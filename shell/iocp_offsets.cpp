@@ -1,6 +1,6 @@
 #include "shell/iocp_offsets.h"
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 #include <charconv>

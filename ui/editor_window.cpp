@@ -1,7 +1,7 @@
 #include "ui/editor_window.h"
 
 #include "boards/board_kinds.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "host/builtin_procedures.h"
 #include "host/host_model.h"
 #include "host/script_events.h"

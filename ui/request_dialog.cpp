@@ -3,7 +3,7 @@
 #include "boards/board_kinds.h"
 #include "boards/board_manager.h"
 #include "boards/board_names.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "shell/module_table.h"
 #include "ui/editor_asker.h"
 
