@@ -127,7 +127,12 @@ TEST_F(IocpServer, ReadsClientWritesTableDriven) {
     for (const Case& c : cases) {
         recorder.events.clear();
         writer.send(c.block);
-        run_events_for(30);
+        // Wait for what must come however slow the machine; a block that must
+        // give nothing gets a short while to show that it does not.
+        if (c.events.empty())
+            run_events_for(30);
+        else
+            wait_until([&] { return recorder.events.size() >= c.events.size(); });
         EXPECT_EQ(recorder.events, c.events) << c.block;
     }
 }
