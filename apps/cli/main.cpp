@@ -11,6 +11,7 @@ int run_version(const TArgs& args);
 int run_boards(const TArgs& args);
 int run_project(const TArgs& args);
 int run_script(const TArgs& args);
+int run_peer(const TArgs& args);
 
 namespace {
 
@@ -30,6 +31,7 @@ const TCommandGroup groups[] = {
      "veltran script run [--max-steps N] FILE\n"
      "veltran script call FILE PROC [ARGS...]",
      run_script},
+    {"peer", "veltran peer fsuipc|ifly [--script FILE] [--for SECONDS]", run_peer},
 };
 
 int usage() {
