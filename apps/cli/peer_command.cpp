@@ -3,6 +3,7 @@
 // SIGTERM or the given time is up. Only one peer of each kind runs at a time.
 #include "apps/cli/cli_command.h"
 #include "tools/fsuipc_peer.h"
+#include "tools/ifly_peer.h"
 
 #include <cstdio>
 
@@ -48,6 +49,7 @@ int run_peer(const TArgs& args) {
     if (args.empty() || !read_options(TArgs(args.begin() + 1, args.end()), options))
         return usage_error("peer");
     if (args[0] == "fsuipc") return run_peer<TFsuipcPeer>("fsuipc", options);
+    if (args[0] == "ifly") return run_peer<TIflyPeer>("ifly", options);
     return usage_error("peer");
 }
 
