@@ -68,6 +68,8 @@ bool TIflyPeer::start(std::string& error) {
     const std::int32_t present = 1;
     store(block_, ifly_state_variable, &present);
     open_window();
+    if (listener_ < 0)
+        error = std::string("cannot open the command channel: ") + std::strerror(errno);
     return listener_ >= 0;
 }
 
