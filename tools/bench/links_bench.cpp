@@ -9,7 +9,7 @@
 #include "links/ifly/ifly_link.h"
 #include "links/ifly/ifly_sdk.h"
 #include "shell/shell_state.h"
-#include "tools/testing/peer_process.h"
+#include "test_support/peer_process.h"
 
 #include <QCoreApplication>
 
@@ -68,7 +68,7 @@ struct TTimedEvents : TFsuipcEvents {
     }
 };
 
-void fsuipc_latency(testing::TPeerProcess& peer, TShell& shell) {
+void fsuipc_latency(test::TPeerProcess& peer, TShell& shell) {
     TTimedEvents events;
     TFSUIPC link(events, shell);
     link.set_interval(10);
@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TShell shell(TProgramKind::player);
     {
-        testing::TPeerProcess peer({"fsuipc"});
-        testing::eventually([] {
+        test::TPeerProcess peer({"fsuipc"});
+        test::eventually([] {
             TFsuipcClient probe;
             int result;
             return probe.Open(0, result);
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
         fsuipc_latency(peer, shell);
     }
     {
-        testing::TPeerProcess peer({"ifly"});
-        testing::eventually([] { return TIflyBlock().map(); });
+        test::TPeerProcess peer({"ifly"});
+        test::eventually([] { return TIflyBlock().map(); });
         ifly_poll(shell);
     }
     return 0;

@@ -2,7 +2,7 @@
 #include "links/fsuipc/fsuipc_client.h"
 #include "links/fsuipc/fsuipc_protocol.h"
 #include "links/simlink/local_socket.h"
-#include "tools/testing/peer_process.h"
+#include "test_support/peer_process.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 namespace veltran {
 namespace {
 
-using testing::TPeerProcess;
+using test::TPeerProcess;
 
 bool peer_listens() {
     const int fd = connect_local(peer_name(fsuipc_wire::peer_base_name), SOCK_STREAM);
@@ -22,12 +22,12 @@ bool peer_listens() {
 
 class FsuipcClient : public ::testing::Test {
 protected:
-    void SetUp() override { testing::use_own_peer_tag(); }
+    void SetUp() override { test::use_own_peer_tag(); }
 
     std::unique_ptr<TPeerProcess> start_peer(std::vector<std::string> extra = {}) {
         extra.insert(extra.begin(), "fsuipc");
         auto peer = std::make_unique<TPeerProcess>(extra);
-        EXPECT_TRUE(testing::eventually(peer_listens));
+        EXPECT_TRUE(test::eventually(peer_listens));
         return peer;
     }
 
@@ -64,7 +64,7 @@ TEST_F(FsuipcClient, ReadsAndWritesTravelInOneExchange) {
     std::int16_t gear_before = -1, gear_after = -1;
     const std::int16_t gear = 16383;
     // The peer acts on the lines in order; wait until the set has been seen.
-    ASSERT_TRUE(testing::eventually([&] {
+    ASSERT_TRUE(test::eventually([&] {
         int r;
         return client.Read(0x560, 4, &altitude, r) && client.Process(r) && altitude == 123456;
     }));

@@ -3,24 +3,24 @@
 #include "links/fsuipc/fsuipc_link.h"
 #include "recording_fsuipc_events.h"
 #include "shell/shell_state.h"
-#include "tools/testing/peer_process.h"
+#include "test_support/peer_process.h"
 
 #include "host/tests/fake_log_view.h"
-#include "host/tests/qt_event_loop.h"
+#include "test_support/qt_event_loop.h"
 
 #include <gtest/gtest.h>
 
 namespace veltran {
 namespace {
 
-using testing::TPeerProcess;
+using test::TPeerProcess;
 
 class FsuipcLink : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensure_qt_application(); }
+    static void SetUpTestSuite() { test::ensure_qt_application(); }
 
     void SetUp() override {
-        testing::use_own_peer_tag();
+        test::use_own_peer_tag();
         shell.debug_page_visible = true;
         shell.set_view(&log);
         link.OnStatus = [this](int id, int code) { statuses.push_back({id, code}); };
@@ -41,12 +41,12 @@ protected:
     }
 
     bool changes_reach(std::size_t count) {
-        return testing::wait_until([&] { return events.values.size() >= count; });
+        return test::wait_until([&] { return events.values.size() >= count; });
     }
 
     TShell shell{TProgramKind::editor};
-    testing::TFakeLogView log;
-    testing::TRecordingFsuipcEvents events;
+    test::TFakeLogView log;
+    test::TRecordingFsuipcEvents events;
     std::vector<std::pair<int, int>> statuses;
     TFSUIPC link{events, shell};
     std::unique_ptr<TPeerProcess> peer;
@@ -95,7 +95,7 @@ TEST_F(FsuipcLink, ChangesAreSignExtendedBySize) {
     link.iniciar_offsetfsuipc(0x0570, 4);
     link.iniciar_offsetfsuipc(0x0560, 4); // holds 0
     ASSERT_TRUE(changes_reach(4));
-    testing::run_events_for(50);
+    test::run_events_for(50);
     EXPECT_EQ(events.calls, (std::vector<std::string>{
                                 "connect Connected to FSUIPC OK",
                                 "change 3340 -1",
@@ -135,7 +135,7 @@ TEST_F(FsuipcLink, ThePeerChangingAValueRaisesOneEventPerChange) {
     ASSERT_TRUE(changes_reach(1));
     peer->send("set 0x0BC8 2 2");
     ASSERT_TRUE(changes_reach(2));
-    testing::run_events_for(50);
+    test::run_events_for(50);
     EXPECT_EQ(events.values.size(), 2u);
     EXPECT_EQ(events.calls.back(), "change 3016 2");
 }
@@ -172,7 +172,7 @@ TEST_F(FsuipcLink, APeerThatDiesStopsTheChangesWithoutHarm) {
     ASSERT_TRUE(changes_reach(1));
     peer->kill(SIGKILL);
     peer->wait_exit();
-    testing::run_events_for(100);
+    test::run_events_for(100);
     link.escribe_fsuipcdll(0x0BC8, 2, 4);
     EXPECT_EQ(events.values.size(), 1u);
     EXPECT_TRUE(link.conectado_fsuipc());

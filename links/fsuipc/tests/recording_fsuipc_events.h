@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace veltran::testing {
+namespace veltran::test {
 
 class TRecordingFsuipcEvents : public TFsuipcEvents {
 public:
@@ -27,4 +27,4 @@ public:
     }
 };
 
-} // namespace veltran::testing
+} // namespace veltran::test

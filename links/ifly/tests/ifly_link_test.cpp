@@ -2,17 +2,17 @@
 // polling, commands, and a lost aircraft.
 #include "links/ifly/ifly_link.h"
 #include "shell/shell_state.h"
-#include "tools/testing/peer_process.h"
+#include "test_support/peer_process.h"
 
 #include "host/tests/fake_log_view.h"
-#include "host/tests/qt_event_loop.h"
+#include "test_support/qt_event_loop.h"
 
 #include <gtest/gtest.h>
 
 namespace veltran {
 namespace {
 
-using testing::TPeerProcess;
+using test::TPeerProcess;
 
 class TRecordingIflyEvents : public TIflyEvents {
 public:
@@ -35,10 +35,10 @@ bool channel_there() {
 
 class IflyLink : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensure_qt_application(); }
+    static void SetUpTestSuite() { test::ensure_qt_application(); }
 
     void SetUp() override {
-        testing::use_own_peer_tag();
+        test::use_own_peer_tag();
         shell.debug_page_visible = true;
         shell.set_view(&log);
         link.OnStatus = [this](int id, int code) { statuses.push_back({id, code}); };
@@ -48,16 +48,16 @@ protected:
     // The peer, once it serves its block and its channel is as asked.
     void start_peer(bool window = true) {
         peer = std::make_unique<TPeerProcess>(std::vector<std::string>{"ifly"});
-        ASSERT_TRUE(testing::eventually(block_served));
+        ASSERT_TRUE(test::eventually(block_served));
         if (!window) peer->send("window 0");
-        ASSERT_TRUE(testing::eventually([&] { return channel_there() == window; }));
+        ASSERT_TRUE(test::eventually([&] { return channel_there() == window; }));
     }
     void connect(std::span<const std::string> bound = {}) {
         link.conectarifly(bound);
         ASSERT_TRUE(link.conectado_ifly());
     }
     bool calls_reach(std::size_t count) {
-        return testing::wait_until([&] { return events.calls.size() >= count; });
+        return test::wait_until([&] { return events.calls.size() >= count; });
     }
     bool debug_line_starting(std::string_view prefix) const {
         for (const std::string& line : log.debug_lines)
@@ -66,7 +66,7 @@ protected:
     }
 
     TShell shell{TProgramKind::editor};
-    testing::TFakeLogView log;
+    test::TFakeLogView log;
     TRecordingIflyEvents events;
     std::vector<std::pair<int, int>> statuses;
     TIFLY link{events, shell};
@@ -86,7 +86,7 @@ TEST_F(IflyLink, OpenStatusTellsWhatIsMissing) {
 
     peer->send("window 1");
     peer->send("state 0");
-    ASSERT_TRUE(testing::eventually(channel_there));
+    ASSERT_TRUE(test::eventually(channel_there));
     link.conectarifly();
     EXPECT_EQ(statuses.back(), std::make_pair(10, int(ifly_no_aircraft)));
     EXPECT_FALSE(link.conectado_ifly());
@@ -110,7 +110,7 @@ TEST_F(IflyLink, RegisteredVariablesArriveOnceThenOnChange) {
     peer->send("set FLT_NO_0 A");
     peer->send("set TopOfClimb_Avail 1");
     peer->send("set APU_EGT 412.5");
-    ASSERT_TRUE(testing::eventually([&] {
+    ASSERT_TRUE(test::eventually([&] {
         link.conectarifly();
         const bool ready = link.giveme_value(ifly_var_id("APU_EGT")).to_utf8() == "412.5";
         link.ifly_disconnect();
@@ -126,7 +126,7 @@ TEST_F(IflyLink, RegisteredVariablesArriveOnceThenOnChange) {
     link.reg_offset(-1);
     link.reg_offset(922);
     ASSERT_TRUE(calls_reach(5));
-    testing::run_events_for(50);
+    test::run_events_for(50);
     EXPECT_EQ(events.calls,
               (std::vector<std::string>{"connect", "change 371 412.5", "change 821 True",
                                         "change 852 A", "change 894 3"}));
@@ -163,7 +163,7 @@ TEST_F(IflyLink, AFailedPostReportsThirteen) {
     start_peer();
     connect();
     peer->send("window 0");
-    ASSERT_TRUE(testing::eventually([] { return !channel_there(); }));
+    ASSERT_TRUE(test::eventually([] { return !channel_there(); }));
     link.send_command(5, 1);
     EXPECT_EQ(statuses.back(), std::make_pair(10, int(ifly_post_failed)));
     EXPECT_EQ(log.debug_lines.back(), "Error on Ifly write module SEND");
@@ -173,7 +173,7 @@ TEST_F(IflyLink, ALostAircraftEndsThePollingWithoutDisconnectEvent) {
     start_peer();
     connect();
     peer->send("state 0");
-    ASSERT_TRUE(testing::wait_until([&] { return !link.conectado_ifly(); }));
+    ASSERT_TRUE(test::wait_until([&] { return !link.conectado_ifly(); }));
     EXPECT_EQ(statuses.back(), std::make_pair(10, 1));
     EXPECT_EQ(log.debug_lines.back(), "Ifly STATE <>1");
     EXPECT_EQ(events.calls, std::vector<std::string>{"connect"});

@@ -1,6 +1,6 @@
 #include "links/simlink/threaded_timer.h"
 
-#include "host/tests/qt_event_loop.h"
+#include "test_support/qt_event_loop.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 class ThreadedTimer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensure_qt_application(); }
+    static void SetUpTestSuite() { test::ensure_qt_application(); }
 };
 
 TEST_F(ThreadedTimer, TicksRunOnTheCreatingThreadOnlyWhileEnabled) {
@@ -25,14 +25,14 @@ TEST_F(ThreadedTimer, TicksRunOnTheCreatingThreadOnlyWhileEnabled) {
         on_creator = on_creator && QThread::currentThread() == creator;
     });
     timer.set_interval(5);
-    testing::run_events_for(50);
+    test::run_events_for(50);
     EXPECT_EQ(ticks, 0);
     timer.set_enabled(true);
-    ASSERT_TRUE(testing::wait_until([&] { return ticks >= 3; }));
+    ASSERT_TRUE(test::wait_until([&] { return ticks >= 3; }));
     EXPECT_TRUE(on_creator);
     timer.set_enabled(false);
     const int stopped_at = ticks;
-    testing::run_events_for(50);
+    test::run_events_for(50);
     EXPECT_EQ(ticks, stopped_at);
 }
 
@@ -48,7 +48,7 @@ TEST_F(ThreadedTimer, ASlowTickIsNotFollowedByQueuedTicks) {
     });
     timer.set_interval(10);
     timer.set_enabled(true);
-    ASSERT_TRUE(testing::wait_until([&] { return starts.size() >= 4; }));
+    ASSERT_TRUE(test::wait_until([&] { return starts.size() >= 4; }));
     timer.set_enabled(false);
     for (std::size_t i = 1; i < starts.size(); ++i)
         EXPECT_GE(starts[i] - ends[i - 1], std::chrono::milliseconds(9)) << i;
@@ -63,8 +63,8 @@ TEST_F(ThreadedTimer, IntervalZeroTicksContinuouslyAndATickMayDisableIt) {
     self = &timer;
     timer.set_interval(0);
     timer.set_enabled(true);
-    ASSERT_TRUE(testing::wait_until([&] { return ticks >= 20; }));
-    testing::run_events_for(30);
+    ASSERT_TRUE(test::wait_until([&] { return ticks >= 20; }));
+    test::run_events_for(30);
     EXPECT_EQ(ticks, 20);
 }
 
@@ -76,7 +76,7 @@ TEST_F(ThreadedTimer, DestroyingWithATickPostedDropsIt) {
         timer.set_enabled(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a tick is posted, not run
     }
-    testing::run_events_for(20);
+    test::run_events_for(20);
     EXPECT_EQ(ticks, 0);
 }
 

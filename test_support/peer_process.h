@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace veltran::testing {
+namespace veltran::test {
 
 // Gives this test process its own peer names (the tag is inherited by the
 // peers it starts).
@@ -136,4 +136,4 @@ inline bool eventually(const std::function<bool()>& ready) {
     return true;
 }
 
-} // namespace veltran::testing
+} // namespace veltran::test
