@@ -105,10 +105,10 @@ int TFSUIPC::conectardllfsuipc() {
     if (result == fsuipc_ok) {
         events_.fsuipc_connected(message("Connected to FSUIPC ", result));
         conectado_ = true;
-        report(0);
+        report(link_status::up);
     } else {
         events_.fsuipc_error(message("Error FSUIPC ", result));
-        report(1);
+        report(link_status::failed);
     }
     return result;
 }
@@ -135,7 +135,7 @@ void TFSUIPC::desconectardllfsuipc() {
         table.empty();
     }
     events_.fsuipc_disconnected(message("DisConnected from FSUIPC ", result));
-    report(-1);
+    report(link_status::stopped);
 }
 
 void TFSUIPC::iniciar_offsetfsuipc(std::int64_t offset, std::int64_t nbytes) {

@@ -9,6 +9,7 @@
 #include "links/fsuipc/fsuipc_client.h"
 #include "links/simlink/link_status.h"
 #include "links/simlink/threaded_timer.h"
+#include "shell/connection_table.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,8 +17,6 @@
 namespace veltran {
 
 class TShell;
-
-inline constexpr int fsuipc_slot = 0;
 
 // What the link tells the scripts; the module manager delivers each call to
 // every running module in slot order.

@@ -77,7 +77,7 @@ void TIFLY::conectarifly(std::span<const std::string> bound_variables) {
     if (conectado_ && writable) {
         timer1_.set_enabled(true);
         events_.ifly_connected();
-        report(0);
+        report(link_status::up);
         for (const std::string& name : bound_variables)
             if (const std::int32_t id = ifly_var_id(name); id >= 0) reg_offset(id);
         return;
@@ -91,7 +91,7 @@ void TIFLY::ifly_disconnect() {
     timer1_.set_enabled(false);
     block_.unmap();
     if (conectado_) {
-        report(-1);
+        report(link_status::stopped);
         events_.ifly_disconnected();
     }
     channel_.close();
@@ -126,7 +126,7 @@ void TIFLY::read_values() {
         shell_.add_debug("Ifly STATE <>1");
         conectado_ = false;
         timer1_.set_enabled(false);
-        report(1);
+        report(link_status::failed);
         return;
     }
     // A script called here may close the link: it is checked for every variable.

@@ -9,6 +9,7 @@
 #include "links/ifly/ifly_sdk.h"
 #include "links/simlink/link_status.h"
 #include "links/simlink/threaded_timer.h"
+#include "shell/connection_table.h"
 
 #include <array>
 #include <bitset>
@@ -19,8 +20,6 @@
 namespace veltran {
 
 class TShell;
-
-inline constexpr int ifly_slot = 10;
 
 // The link's status codes beyond 0 (up), 1 (state lost) and -1 (closed).
 enum TIflyStatus : int {

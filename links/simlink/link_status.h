@@ -8,6 +8,12 @@ namespace veltran {
 
 using TOnStatus = std::function<void(int id, int code)>;
 
+namespace link_status {
+inline constexpr int up = 0;
+inline constexpr int failed = 1;
+inline constexpr int stopped = -1;
+} // namespace link_status
+
 // Reports through the callback when one is set.
 inline void report_status(const TOnStatus& on_status, int id, int code) {
     if (on_status) on_status(id, code);
