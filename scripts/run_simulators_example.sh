@@ -8,7 +8,7 @@
 # lights output 2 of the simulated board.
 set -euo pipefail
 veltran=$1
-seconds=${2:-2}
+seconds=${2:-4}
 root=$(cd "$(dirname "$0")/.." && pwd)
 example="$root/examples/simulators"
 work=$(mktemp -d)
