@@ -4,7 +4,8 @@
 # it never meets another peer on the machine), then prints what each peer saw.
 # Once the project's FSUIPC link is open, the FSUIPC peer sets offset 0x0560 to
 # 41, which the script answers by writing 42 to 0x0BC8; once the iFly link
-# sent its first command, the iFly peer switches Lights_Test_status on, which
+# sent its first command, the iFly peer switches Lights_Test_status on (a
+# variable the project registers only through its TEST_LIGHT request), which
 # lights output 2 of the simulated board.
 set -euo pipefail
 veltran=$1
