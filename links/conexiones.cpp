@@ -109,17 +109,14 @@ void TCONEXIONES::create_all() {
         switch (s.tipo) {
         case conn_fsuipc:
             show_text(n, "Connecting....");
-            conector_fsuipc_ = std::make_unique<TFSUIPC>(modules_);
-            conector_fsuipc_->interval = s.interval;
+            new_fsuipc_link();
             break;
         case conn_iocp:
             iocp_[static_cast<std::size_t>(n)] = new_client(n, run_connect_delay_ms);
             break;
         case conn_ifly:
             show_text(n, "Connecting....");
-            conector_ifly_ = std::make_unique<TIFLY>();
-            conector_ifly_->interval = s.interval;
-            conector_ifly_->OnStatus = status_handler();
+            new_ifly_link();
             break;
         case conn_iocp_server:
             show_text(n, "Listening....");
@@ -159,6 +156,11 @@ void TCONEXIONES::cerrar_proyecto() {
 
 // ---- FSUIPC
 
+void TCONEXIONES::new_fsuipc_link() {
+    conector_fsuipc_ = std::make_unique<TFSUIPC>(*this, shell());
+    conector_fsuipc_->set_interval(slot(fsuipc_slot).interval);
+}
+
 void TCONEXIONES::open_fsuipc() {
     conector_fsuipc_->OnStatus = status_handler();
     const std::int32_t result = conector_fsuipc_->conectardllfsuipc();
@@ -173,8 +175,7 @@ void TCONEXIONES::open_fsuipc() {
 void TCONEXIONES::FSUIPC_Connect() {
     if (!holds(fsuipc_slot, conn_fsuipc) || slot(fsuipc_slot).estado == 0) return;
     show_text(fsuipc_slot, "Connecting....");
-    conector_fsuipc_ = std::make_unique<TFSUIPC>(modules_);
-    conector_fsuipc_->interval = slot(fsuipc_slot).interval;
+    new_fsuipc_link();
     open_fsuipc();
 }
 
@@ -230,9 +231,29 @@ void TCONEXIONES::iocp_disconnect_one(int n) {
 
 // ---- iFly
 
+void TCONEXIONES::new_ifly_link() {
+    conector_ifly_ = std::make_unique<TIFLY>(*this, shell());
+    conector_ifly_->set_interval(slot(ifly_slot).interval);
+    conector_ifly_->OnStatus = status_handler();
+}
+
+// The iFly names of every module's OUTPUT and DISPLAY requests with extra
+// configuration, running or not: their values reach the boards without code.
+std::vector<std::string> TCONEXIONES::bound_ifly_variables() const {
+    std::vector<std::string> names;
+    if (!modules_) return names;
+    for (int n = 0; n < modules_->cont_codigos(); ++n) {
+        const TCodeModule* module = modules_->slot(n).host.get();
+        if (!modules_->in_use(n) || !module) continue;
+        for (const Treqhard& request : module->requests)
+            if (request.extra && request.tipo > req_input) names.push_back(request.ifly_offset);
+    }
+    return names;
+}
+
 void TCONEXIONES::open_ifly() {
     conector_ifly_->OnStatus = status_handler();
-    conector_ifly_->conectarifly();
+    conector_ifly_->conectarifly(bound_ifly_variables());
     if (slot(ifly_slot).estado != 0)
         start_retry();
     else
@@ -242,13 +263,13 @@ void TCONEXIONES::open_ifly() {
 void TCONEXIONES::ifly_connect() {
     if (!holds(ifly_slot, conn_ifly) || slot(ifly_slot).estado == 0) return;
     show_text(ifly_slot, "Connecting....");
-    conector_ifly_ = std::make_unique<TIFLY>();
-    conector_ifly_->interval = slot(ifly_slot).interval;
+    new_ifly_link();
     open_ifly();
 }
 
 void TCONEXIONES::ifly_disconnect() {
     if (!holds(ifly_slot, conn_ifly) || slot(ifly_slot).estado != 0) return;
+    if (conector_ifly_) conector_ifly_->ifly_disconnect();
     conector_ifly_.reset();
     slot(ifly_slot).estado = -1;
     show(ifly_slot, card_image::stopped, stop_text);
@@ -363,8 +384,33 @@ void TCONEXIONES::reg_iocp(std::int32_t id, std::int32_t offset) {
     if (TIOCPCLIENT* client = iocp(id)) client->reg_offset(offset);
 }
 
-void TCONEXIONES::reg_fsuipc(std::int64_t, std::int64_t) {
-    // The FSUIPC link never opens yet, and an open discards what came before.
+void TCONEXIONES::reg_fsuipc(std::int64_t offset, std::int64_t nbytes) {
+    if (conector_fsuipc_) conector_fsuipc_->iniciar_offsetfsuipc(offset, nbytes);
+}
+
+void TCONEXIONES::write_fsuipc(std::int64_t offset, int size, std::int64_t value) {
+    if (conector_fsuipc_ && conector_fsuipc_->conectado_fsuipc())
+        conector_fsuipc_->escribe_fsuipcdll(offset, size, value);
+}
+
+std::int64_t TCONEXIONES::read_fsuipc(std::int64_t offset, int size) {
+    return conector_fsuipc_ ? conector_fsuipc_->leer_fsuipcdll(offset, size) : 0;
+}
+
+TIFLY* TCONEXIONES::connected_ifly() const {
+    return conector_ifly_ && conector_ifly_->conectado_ifly() ? conector_ifly_.get() : nullptr;
+}
+
+void TCONEXIONES::send_ifly_command(std::int32_t command, std::int32_t value) {
+    if (TIFLY* link = connected_ifly()) link->send_command(command, value);
+}
+
+void TCONEXIONES::register_ifly_variable(std::int32_t variable) {
+    if (TIFLY* link = connected_ifly()) link->reg_offset(variable);
+}
+
+Variant TCONEXIONES::read_ifly(std::int32_t variable) {
+    return conector_ifly_ ? conector_ifly_->giveme_value(variable) : Variant();
 }
 
 void TCONEXIONES::write_iocp_server(std::int32_t offset, std::int32_t value) {
@@ -395,6 +441,27 @@ void TCONEXIONES::iocp_change_syncro(std::int32_t id, std::int32_t offset, std::
 }
 void TCONEXIONES::iocp_server_changed(std::int32_t offset, std::int32_t value) {
     if (modules_) modules_->iocp_server_changed(offset, value);
+}
+void TCONEXIONES::fsuipc_error(std::string_view message) {
+    if (modules_) modules_->fsuipc_error(message);
+}
+void TCONEXIONES::fsuipc_connected(std::string_view message) {
+    if (modules_) modules_->fsuipc_connected(message);
+}
+void TCONEXIONES::fsuipc_disconnected(std::string_view message) {
+    if (modules_) modules_->fsuipc_disconnected(message);
+}
+void TCONEXIONES::fsuipc_changed(std::int32_t offset, const Variant& value) {
+    if (modules_) modules_->fsuipc_changed(offset, value);
+}
+void TCONEXIONES::ifly_changed(std::int32_t variable, const Variant& value) {
+    if (modules_) modules_->ifly_changed(variable, value);
+}
+void TCONEXIONES::ifly_connected() {
+    if (modules_) modules_->ifly_connected();
+}
+void TCONEXIONES::ifly_disconnected() {
+    if (modules_) modules_->ifly_disconnected();
 }
 
 } // namespace veltran

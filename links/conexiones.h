@@ -5,8 +5,9 @@
 // and the way of the scripts and the requests to the links.
 
 #include "host/host_model.h"
-#include "links/absent_links.h"
 #include "links/connection_dialog.h"
+#include "links/fsuipc/fsuipc_link.h"
+#include "links/ifly/ifly_link.h"
 #include "links/iocp_client.h"
 #include "links/iocp_server.h"
 
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace veltran {
 
@@ -21,7 +24,9 @@ class TCOMPILADORES;
 
 class TCONEXIONES final : public TLinkedConnections,
                           public TIocpClientEvents,
-                          public TIocpServerEvents {
+                          public TIocpServerEvents,
+                          public TFsuipcEvents,
+                          public TIflyEvents {
 public:
     static constexpr int retry_interval_ms = 3000;
     // The connect delay of clients made by create_all and by a single connect.
@@ -103,19 +108,21 @@ public:
     void write_iocp_key(std::int32_t client, std::int32_t key, std::int32_t value) override {
         enviar_key(client, key, value);
     }
-    void send_ifly_command(std::int32_t, std::int32_t) override {}
-    void register_ifly_variable(std::int32_t) override {}
-    Variant read_ifly(std::int32_t) override { return Variant(); }
+    void send_ifly_command(std::int32_t command, std::int32_t value) override;
+    void register_ifly_variable(std::int32_t variable) override;
+    Variant read_ifly(std::int32_t variable) override;
     void register_fsuipc_offset(std::int64_t offset, std::int64_t size) override {
         reg_fsuipc(offset, size);
     }
-    void write_fsuipc(std::int64_t, int, std::int64_t) override {}
-    std::int64_t read_fsuipc(std::int64_t, int) override { return 0; }
+    void write_fsuipc(std::int64_t offset, int size, std::int64_t value) override;
+    std::int64_t read_fsuipc(std::int64_t offset, int size) override;
     std::string send_keys(std::string_view window, std::string_view) override {
         return window_not_found_text(window);
     }
-    std::span<const std::string_view> ifly_command_names() const override { return {}; }
-    std::span<const std::string_view> ifly_variable_names() const override { return {}; }
+    std::span<const std::string_view> ifly_command_names() const override { return ifly_commands; }
+    std::span<const std::string_view> ifly_variable_names() const override {
+        return ifly_variables;
+    }
 
     // ---- the links' script events, passed on to the running modules
     void iocp_connected(std::int32_t id) override;
@@ -124,6 +131,13 @@ public:
     void iocp_changed(std::int32_t id, std::int32_t offset, std::int32_t value) override;
     void iocp_change_syncro(std::int32_t id, std::int32_t offset, std::int32_t value) override;
     void iocp_server_changed(std::int32_t offset, std::int32_t value) override;
+    void fsuipc_error(std::string_view message) override;
+    void fsuipc_connected(std::string_view message) override;
+    void fsuipc_disconnected(std::string_view message) override;
+    void fsuipc_changed(std::int32_t offset, const Variant& value) override;
+    void ifly_changed(std::int32_t variable, const Variant& value) override;
+    void ifly_connected() override;
+    void ifly_disconnected() override;
 
 private:
     bool holds(int slot, TConnectionKind kind) const { return this->slot(slot).tipo == kind; }
@@ -132,7 +146,12 @@ private:
     std::string status_text(int slot) const;
     TOnStatus status_handler();
     std::unique_ptr<TIOCPCLIENT> new_client(int n, int delay_ms);
+    void new_fsuipc_link();
     void open_fsuipc();
+    void new_ifly_link();
+    // The iFly link while it is connected, or null.
+    TIFLY* connected_ifly() const;
+    std::vector<std::string> bound_ifly_variables() const;
     void open_ifly();
     void listen_server();
     void discard_links();

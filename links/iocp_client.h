@@ -4,7 +4,7 @@
 // events the scripts write, and the script events of the connection.
 
 #include "links/iocp_wire.h"
-#include "links/link_status.h"
+#include "links/simlink/link_status.h"
 
 #include <cstdint>
 #include <memory>

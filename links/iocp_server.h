@@ -4,7 +4,7 @@
 // OnIOCPServerChange. One table of offset values serves the whole process.
 
 #include "links/iocp_wire.h"
-#include "links/link_status.h"
+#include "links/simlink/link_status.h"
 
 #include <QDateTime>
 

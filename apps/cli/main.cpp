@@ -13,6 +13,7 @@ int run_exe(const TArgs& args);
 int run_project(const TArgs& args);
 int run_script(const TArgs& args);
 int run_iocp(const TArgs& args);
+int run_peer(const TArgs& args);
 
 namespace {
 
@@ -40,6 +41,7 @@ const TCommandGroup groups[] = {
      "veltran iocp serve PORT [--alias ALIAS] [--listen ADDRESS]\n"
      "veltran iocp discover [--for SECONDS]",
      run_iocp},
+    {"peer", "veltran peer fsuipc|ifly [--script FILE] [--for SECONDS]", run_peer},
 };
 
 int usage() {

@@ -1,11 +1,13 @@
 // The connection manager over real loopback links: the cards and CONNECTIONS
 // lines of every status, the retry of failed links, starting and stopping
-// with the project, and the absent FSUIPC and iFly links.
+// with the project, and the FSUIPC and iFly links against their peers.
 #include "boards/sim_controller.h"
+#include "links/ifly/ifly_sdk.h"
 #include "links/linked_model.h"
 #include "raw_peer.h"
 #include "shell/card_list.h"
 #include "shell/tree_model.h"
+#include "test_support/peer_process.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -19,7 +21,10 @@ using Strings = std::vector<std::string>;
 
 class Conexiones : public ::testing::Test {
 protected:
-    void SetUp() override { ensure_qt_application(); }
+    void SetUp() override {
+        ensure_qt_application();
+        test::use_own_peer_tag();
+    }
 
     // Loads a Connections element holding `elements`.
     void load(const std::string& elements) {
@@ -224,6 +229,71 @@ TEST_F(Conexiones, IflyFailsToOpenWithNeitherSideReachable) {
     model.run();
     EXPECT_EQ(new_lines(),
               Strings{"IFLY Client Connection MSG=Error: Impossible read and write IFLY offset"});
+    EXPECT_TRUE(conexiones.retry_pending());
+}
+
+const std::string fsuipc_element =
+    "<FSUIPC id=\"0\" Title=\"F\" Interval=\"10\" Auto_Connection=\"1\"/>";
+const std::string ifly_element =
+    "<IFLY id=\"10\" Title=\"I\" Interval=\"10\" Auto_Connection=\"1\"/>";
+
+TEST_F(Conexiones, FsuipcRetriesUntilThePeerRunsThenRoutesRegistrationsReadsAndWrites) {
+    load(fsuipc_element);
+    model.run();
+    conexiones.write_fsuipc(0x0BC8, 2, 9); // not connected: nothing to send it to
+    test::TPeerProcess peer({"fsuipc"});
+    peer.send("set 0x0560 4 77");
+    ASSERT_TRUE(wait_for_line("FSUIPC Client Connection MSG=Connected")); // the 3-second retry
+    EXPECT_EQ(card(0).items[item_status], "Connected");
+    ASSERT_TRUE(peer.wait_for_line("open"));
+    conexiones.register_fsuipc_offset(0x0560, 4);
+    EXPECT_TRUE(wait_until([&] { return conexiones.read_fsuipc(0x0560, 4) == 77; }));
+    conexiones.write_fsuipc(0x0BC8, 2, 0x8000);
+    EXPECT_TRUE(peer.wait_for_line("write 0x0BC8 2 -32768"));
+    EXPECT_EQ(peer.count_lines_starting("write"), 1u);
+    model.stop();
+    EXPECT_EQ(card(0).items[item_status], "Stop");
+    EXPECT_EQ(conexiones.read_fsuipc(0x0560, 4), 0);
+    EXPECT_TRUE(peer.wait_for_line("close"));
+}
+
+TEST_F(Conexiones, IflyConnectsToItsPeerSendsCommandsAndReadsVariables) {
+    load(ifly_element);
+    test::TPeerProcess peer({"ifly"});
+    peer.send("set Lights_Test_status 3");
+    ASSERT_TRUE(test::eventually([&] {
+        TIflyBlock block;
+        return block.map() && block.state() == 1;
+    }));
+    model.run();
+    ASSERT_TRUE(wait_for_line("IFLY Client Connection MSG=Connected"));
+    EXPECT_EQ(card(10).items[item_status], "Connected");
+    conexiones.send_ifly_command(0, 1);
+    EXPECT_TRUE(peer.wait_for_line("command 0 KEY_COMMAND_GENERAL_LANDING_LIGHT 1"));
+    EXPECT_TRUE(test::eventually(
+        [&] { return conexiones.read_ifly(ifly_var_id("Lights_Test_status")).to_utf8() == "3"; }));
+    EXPECT_EQ(conexiones.ifly_command_names().size(), ifly_command_count);
+    EXPECT_EQ(conexiones.ifly_variable_names()[893], "IFLY737NG_STATE");
+    model.stop();
+    EXPECT_EQ(card(10).items[item_status], "Stop");
+    EXPECT_TRUE(conexiones.read_ifly(893).is_empty());
+    conexiones.send_ifly_command(0, 2); // the link is gone
+    run_events_for(100);
+    EXPECT_EQ(peer.count_lines_starting("command"), 1u);
+}
+
+TEST_F(Conexiones, IflyWithoutTheCommandChannelShowsTheWriteError) {
+    load(ifly_element);
+    test::TPeerProcess peer({"ifly"});
+    peer.send("window 0");
+    ASSERT_TRUE(test::eventually([&] {
+        TIflyBlock block;
+        TIflyCommandChannel channel;
+        return block.map() && !channel.open();
+    }));
+    model.run();
+    EXPECT_EQ(card(10).items[item_status], "Error: Impossible write IFLY offset");
+    EXPECT_EQ(conexiones.slot(10).estado, 11);
     EXPECT_TRUE(conexiones.retry_pending());
 }
 
