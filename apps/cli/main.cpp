@@ -12,6 +12,7 @@ int run_boards(const TArgs& args);
 int run_project(const TArgs& args);
 int run_script(const TArgs& args);
 int run_iocp(const TArgs& args);
+int run_bridge(const TArgs& args);
 
 namespace {
 
@@ -38,6 +39,10 @@ const TCommandGroup groups[] = {
      "veltran iocp serve PORT [--alias ALIAS] [--listen ADDRESS]\n"
      "veltran iocp discover [--for SECONDS]",
      run_iocp},
+    {"bridge",
+     "veltran bridge xplane --map FILE [--xplane HOST[:PORT]] [--port IOCPPORT] "
+     "[--listen ADDRESS] [--alias ALIAS] [--rate HZ]",
+     run_bridge},
 };
 
 int usage() {
