@@ -5,7 +5,8 @@ int32 index, char[400] path; RREF reply: "RREF," then int32 index + float32
 value pairs; DREF: "DREF\\0", float32 value, char[500] path; CMND: "CMND\\0",
 path, NUL). IOCP clients are the companion's own `iocp watch` and `iocp set`.
 All traffic stays on 127.0.0.1. Usage: fake_xplane.py CHECK VELTRAN; exit 0
-when the check holds."""
+when the check holds. `fake_xplane.py fly` runs a short flight for the
+example panel until it is terminated."""
 import os
 import select
 import socket
@@ -15,7 +16,7 @@ import sys
 import tempfile
 import time
 
-VELTRAN = sys.argv[2]
+VELTRAN = sys.argv[2] if len(sys.argv) > 2 else None
 TIMEOUT = 10
 
 MAP = """# a few panel offsets
@@ -55,7 +56,9 @@ class FakeXPlane:
                 self.subs[(address, index)] = [frequency, path, 0.0]
         elif head == b"DREF\0" and len(packet) == 509:
             (value,) = struct.unpack_from("<f", packet, 5)
-            self.drefs.append((packet[9:].split(b"\0", 1)[0].decode(), value))
+            path = packet[9:].split(b"\0", 1)[0].decode()
+            self.drefs.append((path, value))
+            self.values[path] = value
         elif head == b"CMND\0":
             self.commands.append(packet[5:].split(b"\0", 1)[0].decode())
 
@@ -229,7 +232,33 @@ def check_map_errors():
                "%s:5: a scale of 0\n" % (path, path, path, path))
 
 
-CHECKS = {"publish": check_publish, "write": check_write, "restart": check_restart,
+GEAR = ["sim/flightmodel2/gear/deploy_ratio[%d]" % leg for leg in range(3)]
+HANDLE = "sim/cockpit2/controls/gear_handle_down"
+COM1 = "sim/cockpit2/radios/actuators/com1_frequency_hz_833"
+
+
+def fly():
+    """The gear follows its handle in a second and a half, each leg a little
+    later than the one before; COM1 is tuned from 118.250 to 121.500 after
+    two and a half seconds."""
+    fake = FakeXPlane()
+    fake.values.update({HANDLE: 0.0, COM1: 118250.0, **{leg: 0.0 for leg in GEAR}})
+    print("fake X-Plane on 127.0.0.1:%d" % fake.port, flush=True)
+    start = last = time.time()
+    while True:
+        fake.run(0.05)
+        now = time.time()
+        for number, leg in enumerate(GEAR):
+            step = (now - last) / (1.5 + 0.2 * number)
+            target = fake.values[HANDLE]
+            ratio = fake.values[leg]
+            fake.values[leg] = min(ratio + step, target) if ratio < target else max(ratio - step, target)
+        last = now
+        if now - start > 2.5:
+            fake.values[COM1] = 121500.0
+
+
+CHECKS = {"fly": fly, "publish": check_publish, "write": check_write, "restart": check_restart,
           "map-errors": check_map_errors}
 
 if __name__ == "__main__":
