@@ -49,20 +49,21 @@ int bridge_xplane(const TArgs& args) {
         bool good = true;
         if (name == "--map") {
             map_file = value;
-        } else if (name == "--xplane")
+        } else if (name == "--xplane") {
             good = read_xplane(value, settings);
-        else if (name == "--port") {
+        } else if (name == "--port") {
             std::uint16_t chosen = 0; // 0: any free port
             good = value == "0" || read_port(value, chosen);
             settings.iocp_port = value;
-        } else if (name == "--listen")
+        } else if (name == "--listen") {
             settings.iocp_address = value;
-        else if (name == "--alias")
+        } else if (name == "--alias") {
             settings.alias = value;
-        else if (name == "--rate")
+        } else if (name == "--rate") {
             good = read_rate(value, settings.rate);
-        else
+        } else {
             good = false;
+        }
         if (!good) return usage_error("bridge");
     }
     if (map_file.empty()) return usage_error("bridge");
