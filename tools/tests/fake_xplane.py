@@ -201,10 +201,11 @@ def check_restart():
     expect(bridge.line(FakeIdle()), "X-Plane at 127.0.0.1:%d is not answering" % port)
     fake = FakeXPlane(port)  # a new X-Plane: no subscriptions
     expect(bridge.line(fake), "X-Plane at 127.0.0.1:%d is answering" % port)
-    subscribed = sorted(path for frequency, _, path in fake.requests if frequency == 20)
-    expect(subscribed, ["sim/cockpit2/controls/gear_handle_down",
-                        "sim/cockpit2/radios/actuators/com1_frequency_hz_833",
-                        "sim/flightmodel2/gear/deploy_ratio[0]"])
+    # A request sent while the new X-Plane was still starting is sent again.
+    fake.run_until(lambda: {path for frequency, _, path in fake.requests if frequency == 20} == {
+        "sim/cockpit2/controls/gear_handle_down",
+        "sim/cockpit2/radios/actuators/com1_frequency_hz_833",
+        "sim/flightmodel2/gear/deploy_ratio[0]"}, "every dataref subscribed again")
     # Stopping unsubscribes every dataref.
     expect(bridge.stop(fake), 0)
     expect(sorted(index for frequency, index, _ in fake.requests if frequency == 0), [0, 1, 2])
