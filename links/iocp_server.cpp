@@ -233,9 +233,19 @@ bool TIOCPSERVER::take_values(TTcpSrvClient& client, std::string_view text) {
 }
 
 void TIOCPSERVER::send_var(std::int32_t offset, std::int32_t value) {
-    if (!iocp::valid_offset(offset)) return;
-    tables().values[offset] = value;
-    broadcast_changes();
+    const TOffsetValue one{offset, value};
+    send_vars({&one, 1});
+}
+
+void TIOCPSERVER::send_vars(std::span<const TOffsetValue> values) {
+    TServerTables& t = tables();
+    bool any = false;
+    for (const auto& [offset, value] : values) {
+        if (!iocp::valid_offset(offset)) continue;
+        t.values[offset] = value;
+        any = true;
+    }
+    if (any) broadcast_changes();
 }
 
 void TIOCPSERVER::broadcast_changes() {

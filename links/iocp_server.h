@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ class TIocpServerEvents {
 public:
     virtual ~TIocpServerEvents() = default;
     virtual void iocp_server_changed(std::int32_t offset, std::int32_t value) = 0;
+};
+
+struct TOffsetValue {
+    std::int32_t offset;
+    std::int32_t value;
 };
 
 // One accepted connection.
@@ -59,6 +65,8 @@ public:
     // Stops listening and ends every client connection; status -1.
     void cerrar_conexion();
     void send_var(std::int32_t offset, std::int32_t value);
+    // Sets several offsets, then sends what changed in one line per client.
+    void send_vars(std::span<const TOffsetValue> values);
 
     bool activado_server() const { return activado_server_; }
     const std::string& listen_error() const { return listen_error_; }

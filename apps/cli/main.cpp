@@ -14,6 +14,7 @@ int run_project(const TArgs& args);
 int run_script(const TArgs& args);
 int run_iocp(const TArgs& args);
 int run_peer(const TArgs& args);
+int run_bridge(const TArgs& args);
 
 namespace {
 
@@ -42,6 +43,10 @@ const TCommandGroup groups[] = {
      "veltran iocp discover [--for SECONDS]",
      run_iocp},
     {"peer", "veltran peer fsuipc|ifly [--script FILE] [--for SECONDS]", run_peer},
+    {"bridge",
+     "veltran bridge xplane --map FILE [--xplane HOST[:PORT]] [--port IOCPPORT] "
+     "[--listen ADDRESS] [--alias ALIAS] [--rate HZ]",
+     run_bridge},
 };
 
 int usage() {

@@ -90,6 +90,16 @@ TEST_F(IocpServer, TheSameValueTwiceSendsItOnceThenALineWithoutPairs) {
     EXPECT_EQ(TIOCPSERVER::server_value(120), 77);
 }
 
+TEST_F(IocpServer, SeveralValuesAtOnceGoOutAsOneLineOfWhatChanged) {
+    TRawSocket c = subscriber(":130:131:132:");
+    server.send_var(131, 5);
+    c.line();
+    const TOffsetValue values[] = {{130, 1}, {131, 5}, {10000, 9}, {132, -3}};
+    server.send_vars(values);
+    EXPECT_EQ(c.line(), "Arn.Resp:130=1:132=-3:");
+    EXPECT_EQ(TIOCPSERVER::server_value(132), -3);
+}
+
 TEST_F(IocpServer, ScriptWritesOutsideTheTableAreIgnored) {
     TRawSocket c = subscriber(":170:");
     server.send_var(10000, 1);

@@ -1,0 +1,138 @@
+// X-Plane bridge speed, printed as figures, all over 127.0.0.1 in one process:
+// 1. Datarefs carried per second: 1,000 subscribed datarefs, every one
+//    changing in every tick, sent as RREF replies of 183 pairs, until an IOCP
+//    client subscribed to all of them has received every value.
+// 2. The latency from one RREF reply datagram to the subscribed IOCP client's
+//    change event: median and 99th percentile.
+#include "links/iocp_client.h"
+#include "tools/xplane_bridge.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace veltran {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int dataref_count = 1000;
+constexpr int ticks = 200;
+constexpr int pairs_per_packet = 183;
+constexpr int latency_rounds = 1000;
+
+struct TCountingClient : TIocpClientEvents {
+    long long changes = 0;
+    std::int32_t last_value = 0;
+    bool connected = false;
+    void iocp_connected(std::int32_t) override { connected = true; }
+    void iocp_connect_failed(std::int32_t) override {}
+    void iocp_connection_closed(std::int32_t) override {}
+    // The state sent with the subscription (-1 everywhere) is not counted.
+    void iocp_changed(std::int32_t, std::int32_t, std::int32_t value) override {
+        if (value >= 0) ++changes;
+        last_value = value;
+    }
+    void iocp_change_syncro(std::int32_t, std::int32_t, std::int32_t) override {}
+};
+
+template <class TCondition> bool run_until(TCondition done, int milliseconds = 20000) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void append_pair(std::string& packet, std::int32_t index, float value) {
+    char bytes[8];
+    std::memcpy(bytes, &index, 4); // the bench runs on little-endian machines
+    std::memcpy(bytes + 4, &value, 4);
+    packet.append(bytes, 8);
+}
+
+} // namespace
+} // namespace veltran
+
+int main(int argc, char** argv) {
+    using namespace veltran;
+    QCoreApplication app(argc, argv);
+    QUdpSocket xplane; // the simulator's side: receives requests, sends replies
+    xplane.bind(QHostAddress::LocalHost, 0);
+
+    std::vector<xplane::TMapEntry> entries;
+    for (int i = 0; i < dataref_count; ++i)
+        entries.push_back({i, xplane::TDirection::read, "bench/value[" + std::to_string(i) + "]"});
+    xplane::TBridgeSettings settings;
+    settings.xplane_port = xplane.localPort();
+    settings.iocp_port = "0";
+    settings.iocp_address = "127.0.0.1";
+    xplane::TXPlaneBridge bridge(std::move(entries), settings, [](const std::string&) {});
+    std::string error;
+    if (!bridge.start(error)) {
+        std::fprintf(stderr, "xplane_bench: %s\n", error.c_str());
+        return 1;
+    }
+    TCountingClient events;
+    TIOCPCLIENT client(events);
+    client.datos_conexion.id = 1;
+    client.datos_conexion.ip = "127.0.0.1";
+    client.datos_conexion.puerto = std::to_string(bridge.server().listening_port());
+    client.datos_conexion.intervalo_inicio = 1;
+    for (int i = 0; i < dataref_count; ++i)
+        client.datos_conexion.iocpvar_reg[i] = 1;
+    client.conectar();
+    if (!run_until([&] { return events.connected; })) return 1;
+    run_until([] { return false; }, 300); // the subscription is answered
+
+    // 1. Throughput.
+    const QHostAddress to = QHostAddress::LocalHost;
+    const std::uint16_t port = bridge.udp_port();
+    std::string packet;
+    const long long before = events.changes;
+    const auto start = Clock::now();
+    for (int tick = 1; tick <= ticks; ++tick) {
+        for (int first = 0; first < dataref_count; first += pairs_per_packet) {
+            packet.assign("RREF,");
+            for (int i = first; i < std::min(first + pairs_per_packet, dataref_count); ++i)
+                append_pair(packet, i, static_cast<float>(tick * 10 + i));
+            xplane.writeDatagram(packet.data(), static_cast<qint64>(packet.size()), to, port);
+        }
+        QCoreApplication::processEvents(); // the socket buffer holds a few ticks only
+    }
+    const long long wanted = static_cast<long long>(dataref_count) * ticks;
+    const bool all = run_until([&] { return events.changes - before >= wanted; });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const long long carried = events.changes - before;
+    std::printf("datarefs carried to the IOCP client: %lld of %lld in %.3f s: %.0f per second "
+                "(1,000 datarefs at 20 Hz need 20,000)%s\n",
+                carried, wanted, seconds, static_cast<double>(carried) / seconds,
+                all ? "" : " [some values were lost: UDP buffer overrun]");
+
+    // 2. Latency of one value.
+    std::vector<double> micros;
+    micros.reserve(latency_rounds);
+    for (int round = 1; round <= latency_rounds; ++round) {
+        const std::int32_t value = 1000000 + round;
+        packet.assign("RREF,");
+        append_pair(packet, 0, static_cast<float>(value));
+        const auto sent = Clock::now();
+        xplane.writeDatagram(packet.data(), static_cast<qint64>(packet.size()), to, port);
+        if (!run_until([&] { return events.last_value == value; }, 2000)) continue;
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty())
+        std::printf("UDP reply to IOCP client event: median %.0f us, 99th percentile %.0f us "
+                    "(%zu rounds)\n",
+                    micros[micros.size() / 2], micros[micros.size() * 99 / 100], micros.size());
+    client.close();
+    bridge.stop();
+    return 0;
+}
