@@ -13,7 +13,7 @@ demo="$root/examples/demo"
 work=$(mktemp -d)
 peer=
 cleanup() {
-    [ -n "$peer" ] && kill "$peer" 2>/dev/null && wait "$peer" 2>/dev/null
+    if [ -n "$peer" ]; then kill "$peer" 2>/dev/null; wait "$peer" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT

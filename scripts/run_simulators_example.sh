@@ -16,7 +16,7 @@ work=$(mktemp -d)
 export VELTRAN_PEER_TAG=example$$
 peers=()
 cleanup() {
-    for pid in "${peers[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+    for pid in "${peers[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
