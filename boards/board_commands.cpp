@@ -61,9 +61,13 @@ void TUSBGEST::envio_salida(std::string_view code, std::string_view sn, std::uin
         if (valor == 1) board->salidas[bit.byte] |= bit.mask;
         if (valor == 0) board->salidas[bit.byte] &= static_cast<std::uint8_t>(~bit.mask);
     }
-    board->salidas[command_byte] = command::outputs;
-    board->salidas[command_argument_byte] = 0;
-    SendBuffer(board->Hiddev, board->salidas);
+    procesar_salidas(*board);
+}
+
+void TUSBGEST::procesar_salidas(ThidComponent& board) {
+    board.salidas[command_byte] = command::outputs;
+    board.salidas[command_argument_byte] = 0;
+    SendBuffer(board.Hiddev, board.salidas);
 }
 
 void TUSBGEST::envio_displays(std::string_view code, std::string_view sn, std::uint8_t inicio,
@@ -110,6 +114,10 @@ void TUSBGEST::envio_servo(std::string_view code, std::string_view sn, std::uint
     if (!found || !found->es_adcser) return;
     ThidComponent& board = *found;
     board.posicion_servo[serv_] = valor;
+    send_servo_positions(board);
+}
+
+void TUSBGEST::send_servo_positions(ThidComponent& board) {
     board.escritura64[command_byte] = command::servo_position;
     for (std::size_t n = 1; n <= board_axes; ++n)
         board.escritura64[servo_position_byte(n)] = board.posicion_servo[n];
@@ -122,10 +130,14 @@ void TUSBGEST::envio_ene_servo(std::string_view code, std::string_view sn, std::
     if (!found || !found->es_adcser) return;
     ThidComponent& board = *found;
     set_mask_bit(board.activo_servo, serv_ - 1, valor == 1);
+    send_servo_enable(board);
+    envio_servo(code, sn, serv_, ini_val);
+}
+
+void TUSBGEST::send_servo_enable(ThidComponent& board) {
     board.escritura64[command_byte] = command::servo_enable;
     board.escritura64[command_argument_byte] = board.activo_servo;
     SendBuffer(board.Hiddev, board.escritura64);
-    envio_servo(code, sn, serv_, ini_val);
 }
 
 void TUSBGEST::envio_ene_ejes_joy(std::string_view code, std::string_view sn, std::uint8_t eje,
@@ -136,16 +148,31 @@ void TUSBGEST::envio_ene_ejes_joy(std::string_view code, std::string_view sn, st
     if (board.esjoy || board.es_adcser) {
         set_mask_bit(board.joy_ene_ejes, eje - 1, valor == 1);
         board.joy_ejes_round[eje] = redondeo;
-        board.escritura64[command_byte] = command::adc_enable;
-        board.escritura64[command_argument_byte] = board.joy_ene_ejes;
     } else {
         // A main board has axes 1..5 only: the enable bits of 6..8 are sent
         // as asked, their steps have nothing to round.
         if (valor <= 1) set_mask_bit(board.activo_adc_main, eje - 1, valor == 1);
         if (eje <= main_axes) board.main_ejes_round[eje] = redondeo;
-        board.escritura64[command_byte] = command::main_adc_enable;
-        board.escritura64[command_argument_byte] = board.activo_adc_main;
     }
+    send_adc_enable(board);
+}
+
+void TUSBGEST::send_adc_enable(ThidComponent& board) {
+    const bool own_mask = board.esjoy || board.es_adcser;
+    board.escritura64[command_byte] = own_mask ? command::adc_enable : command::main_adc_enable;
+    board.escritura64[command_argument_byte] =
+        own_mask ? board.joy_ene_ejes : board.activo_adc_main;
+    SendBuffer(board.Hiddev, board.escritura64);
+}
+
+void TUSBGEST::send_motor(ThidComponent& board, const TDcMotorCommand& motor) {
+    board.dc_motor1_speed = motor.speed;
+    board.dc_motor1_dir = motor.direction;
+    board.dc_motor1_bra = motor.brake;
+    board.escritura64[command_byte] = command::motor;
+    board.escritura64[motor_first_byte] = motor.speed;
+    board.escritura64[motor_first_byte + 1] = motor.direction;
+    board.escritura64[motor_first_byte + 2] = motor.brake;
     SendBuffer(board.Hiddev, board.escritura64);
 }
 

@@ -38,6 +38,8 @@ public:
     virtual void motor_feedback(std::uint8_t feedback1, std::uint8_t feedback2) = 0;
     // A report of a board in bootloader mode, in its record's `lectura64` (`llegado_board`).
     virtual void bootloader_report(ThidComponent& board) = 0;
+    // The board list was rebuilt: records a window holds may be gone.
+    virtual void device_changed() {}
 };
 
 } // namespace veltran

@@ -53,6 +53,7 @@ void TUSBGEST::DeviceChange() {
     discard_list();
     controller_->enumerate();
     listar_tarjetas();
+    if (windows_) windows_->device_changed();
 }
 
 bool TUSBGEST::enumerar_tarjeta(const THidDeviceInfo& info, int index) {
@@ -130,6 +131,11 @@ int TUSBGEST::get_id_sn(std::string_view sn) const {
     for (std::size_t i = 0; i < lista_tarjetas_.size(); ++i)
         if (same_text_ignoring_case(lista_tarjetas_[i]->sn, sn)) return static_cast<int>(i);
     return -1;
+}
+
+std::shared_ptr<ThidComponent> TUSBGEST::board_record(std::string_view serial) const {
+    const int index = get_id_sn(serial);
+    return index < 0 ? nullptr : lista_tarjetas_[static_cast<std::size_t>(index)];
 }
 
 std::string TUSBGEST::GetVersion(std::string_view sn) {

@@ -7,6 +7,7 @@
 
 #include "boards/board_events.h"
 #include "boards/board_record.h"
+#include "boards/dc_controller.h"
 #include "boards/hid_controller.h"
 
 #include <cstdint>
@@ -83,6 +84,24 @@ public:
                             std::uint8_t valor, std::int32_t redondeo);
     std::int32_t devolver_adc(std::string_view sn, std::int32_t nadc) const;
 
+    // ---- the images of a record as they stand, each sent with its command;
+    // the test windows write the images and send through these.
+    // Command 1 from `salidas`.
+    void procesar_salidas(ThidComponent& board);
+    // Command 2 of slot `address`; intensities 5 until one has been set.
+    void procesar_displays(ThidComponent& board, int address);
+    // Command 1 with `joy_ene_ejes` (joystick, servo/ADC) or 4 with
+    // `activo_adc_main` (any other board).
+    void send_adc_enable(ThidComponent& board);
+    // Command 2 with `activo_servo`.
+    void send_servo_enable(ThidComponent& board);
+    // Command 3 with the recorded positions of servos 1..8.
+    void send_servo_positions(ThidComponent& board);
+    // Command 1 of a DC motor board.
+    void send_motor(ThidComponent& board, const TDcMotorCommand& motor);
+    // The listed record of this serial (any case), or nothing.
+    std::shared_ptr<ThidComponent> board_record(std::string_view serial) const;
+
     // ---- report decoding
     // One input report (data bytes after the report ID) of the board at
     // `index`, decoded as if its device had handed it over.
@@ -107,8 +126,6 @@ private:
     void board_error(std::string_view message, std::string_view code, std::string_view sn);
     ThidComponent* numbered_board(std::string_view code, std::string_view sn, int number,
                                   std::string_view message);
-
-    void procesar_displays(ThidComponent& board, int address);
 
     void decode_inputs(ThidComponent& board, const TReportData& d);
     void decode_main_adcs(ThidComponent& board, const TReportData& d);

@@ -145,6 +145,7 @@ void TSimBoard::receive(const std::uint8_t* report, std::size_t length) {
     if (!powered_) return;
     TReportBuffer b{};
     std::memcpy(b.data(), report, std::min(length, b.size()));
+    if (watch_) watch_(b);
     const std::uint8_t command = b[command_byte];
     const std::uint8_t argument = b[command_argument_byte];
     switch (config_.kind) {

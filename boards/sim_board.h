@@ -39,6 +39,8 @@ TSimReach sim_reach(const TSimBoardConfig& board, int address);
 
 // One line of what a board shows, as `--sim-trace` prints it.
 using TSimTrace = std::function<void(std::string_view line)>;
+// Every output report a powered board receives, as its 65 bytes.
+using TSimCommandWatch = std::function<void(const TReportBuffer& report)>;
 // Where the board's input reports go while a program has it open.
 using TSimSender = std::function<void(const TReportData& report)>;
 
@@ -60,6 +62,8 @@ public:
     void power_on();
     // How often the board was plugged in again: each time it is a new device.
     int power_cycles() const { return power_cycles_; }
+
+    void watch_commands(TSimCommandWatch watch) { watch_ = std::move(watch); }
 
     // One output report from the program; report[0] is the report ID.
     void receive(const std::uint8_t* report, std::size_t length);
@@ -106,6 +110,7 @@ private:
     TSimBoardConfig config_;
     TSimTrace trace_;
     TSimSender sender_;
+    TSimCommandWatch watch_;
     const void* sender_owner_ = nullptr;
     bool powered_ = true;
     int power_cycles_ = 0;

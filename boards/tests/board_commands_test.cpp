@@ -222,6 +222,26 @@ const std::vector<TCommandCase> command_cases = {
      [](TBoardsFixture& f) { f.boards->envio_ene_ejes_joy("C", D, 1, 1, 0); },
      D,
      {{{1, 4}, {2, 0x01}}}},
+    {"a DC motor command carries speed, direction and brake from B[2]",
+     [](TBoardsFixture& f) {
+         f.boards->send_motor(*f.boards->board_record(D), {200, 1, 0});
+     },
+     D,
+     {{{1, 1}, {2, 200}, {3, 1}}}},
+    {"a record's ADC mask is sent as it stands: command 1 on a servo/ADC board",
+     [](TBoardsFixture& f) {
+         f.boards->board_record(S)->joy_ene_ejes = 0x05;
+         f.boards->send_adc_enable(*f.boards->board_record(S));
+     },
+     S,
+     {{{1, 1}, {2, 0x05}}}},
+    {"a record's ADC mask is sent as it stands: command 4 on a main board",
+     [](TBoardsFixture& f) {
+         f.boards->board_record(M)->activo_adc_main = 0x11;
+         f.boards->send_adc_enable(*f.boards->board_record(M));
+     },
+     M,
+     {{{1, 4}, {2, 0x11}}}},
     {"servo commands to a board that is not a servo/ADC board are ignored",
      [](TBoardsFixture& f) {
          f.boards->envio_servo("C", M, 1, 5);

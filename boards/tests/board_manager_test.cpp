@@ -130,6 +130,21 @@ TEST(BoardList, ADeviceChangeGivesEveryBoardAFreshRecord) {
     EXPECT_EQ(tree_lines(f.tree.root()).size(), 2u) << "expansions wait for the next configuration";
 }
 
+TEST(BoardList, AnUnpluggedBoardsRecordIsNoLongerListedAndTheWindowsAreTold) {
+    TBoardsFixture f{{board_info(M, 0xDDD0), board_info(J, 0xDDD1)}};
+    const std::shared_ptr<ThidComponent> held = f.boards->board_record(M);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(f.boards->board_record("talux0aaaaa"), held) << "any case";
+    f.hid->plugged.erase(f.hid->plugged.begin());
+    f.windows.lines.clear();
+    f.hid->change();
+    settle();
+    EXPECT_FALSE(held->listed);
+    EXPECT_EQ(f.boards->board_record(M), nullptr);
+    EXPECT_NE(f.boards->board_record(J), nullptr);
+    EXPECT_EQ(f.windows.lines, std::vector<std::string>{"device change"});
+}
+
 TEST(BoardList, ANotificationWithoutAChangeKeepsTheRecords) {
     TBoardsFixture f{{board_info(M, 0xDDD0)}};
     const ThidComponent* record = &f.boards->board(0);

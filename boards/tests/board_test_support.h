@@ -144,6 +144,7 @@ public:
     void bootloader_report(ThidComponent& board) override {
         lines.push_back("boot " + board.sn + " " + std::to_string(board.lectura64[5]));
     }
+    void device_changed() override { lines.push_back("device change"); }
 };
 
 // A board manager on fake devices, with a tree and event recorders.

@@ -174,6 +174,7 @@ TEST(ReportDecoder, VersionsComeFromEachKindsOwnBytes) {
 
 TEST(ReportDecoder, TestWindowsGetInputsAxesMotorFeedbackAndBootloaderReports) {
     TBoardsFixture f{all_kinds()};
+    f.windows.lines.clear(); // the start-up listing's device change
     f.report(J, data_of({{0, 5}, {16, 0x80}}));
     f.report(D, data_of({{0, 2}, {1, 7}, {2, 9}}));
     f.report(B, data_of({{5, 17}}));
