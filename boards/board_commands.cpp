@@ -16,11 +16,6 @@ bool one_to(int value, int last) {
     return value >= 1 && value <= last;
 }
 
-void set_mask_bit(std::uint8_t& mask, int bit, bool on) {
-    const auto m = static_cast<std::uint8_t>(1u << bit);
-    mask = on ? static_cast<std::uint8_t>(mask | m) : static_cast<std::uint8_t>(mask & ~m);
-}
-
 // Character j (0-based) of `valor` padded on the left with copies of
 // `caracter` up to `ndigitos` characters (never cut). Past the end of a
 // short text (an empty fill) the digit stays blank.
@@ -160,8 +155,7 @@ void TUSBGEST::envio_ene_ejes_joy(std::string_view code, std::string_view sn, st
 void TUSBGEST::send_adc_enable(ThidComponent& board) {
     const bool own_mask = board.esjoy || board.es_adcser;
     board.escritura64[command_byte] = own_mask ? command::adc_enable : command::main_adc_enable;
-    board.escritura64[command_argument_byte] =
-        own_mask ? board.joy_ene_ejes : board.activo_adc_main;
+    board.escritura64[command_argument_byte] = adc_enable_mask(board);
     SendBuffer(board.Hiddev, board.escritura64);
 }
 

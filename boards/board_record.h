@@ -84,6 +84,18 @@ struct ThidComponent {
 std::shared_ptr<ThidComponent> make_board_record(std::shared_ptr<THidDevice> device,
                                                  std::string serial, const TKindFlags& flags);
 
+// Sets or clears bit `bit` (0 = least significant) of an enable mask.
+inline void set_mask_bit(std::uint8_t& mask, int bit, bool on) {
+    const auto m = static_cast<std::uint8_t>(1u << bit);
+    mask = on ? static_cast<std::uint8_t>(mask | m) : static_cast<std::uint8_t>(mask & ~m);
+}
+
+// The ADC enable mask of a board: `joy_ene_ejes` on joystick and servo/ADC
+// boards, `activo_adc_main` on any other.
+inline std::uint8_t& adc_enable_mask(ThidComponent& board) {
+    return board.esjoy || board.es_adcser ? board.joy_ene_ejes : board.activo_adc_main;
+}
+
 // The event name of slot `address`: the serial, with "-EXP" and the address
 // for an expansion.
 inline std::string_view slot_name(const ThidComponent& board, int address) {

@@ -8,6 +8,7 @@
 #include "shell/file_io.h"
 #include "shell/tree_model.h"
 #include "standalone/exe_builder.h"
+#include "ui/board_test_windows.h"
 #include "ui/card_list_view.h"
 #include "ui/editor_asker.h"
 #include "ui/editor_page.h"
@@ -150,6 +151,7 @@ Tform_main::~Tform_main() {
     shell.set_pump(nullptr);
     shell.on_toolbar_changed = nullptr;
     model_.boards.on_listed = nullptr;
+    model_.boards.set_windows(nullptr);
     model_.modules.set_pages(nullptr);
 }
 
@@ -240,8 +242,6 @@ void Tform_main::build_pages() {
     for (QLineEdit* field : {board_name, board_version, board_description})
         field->setReadOnly(true);
     test_board = new QPushButton(QStringLiteral("TEST BOARD"), this);
-    // The board test windows are not part of this window yet.
-    test_board->setEnabled(false);
     hardware_form->addRow(QStringLiteral("BOARD Name"), board_name);
     hardware_form->addRow(QStringLiteral("Version"), board_version);
     hardware_form->addRow(QStringLiteral("Description"), board_description);
@@ -329,6 +329,11 @@ void Tform_main::build_dialogs() {
     request_dialog = new TRequestDialog(model_.modules, model_.boards, asker_, this);
     new_global_dialog = new TNewGlobalDialog(model_.modules, this);
     connect(request_dialog, &TRequestDialog::search_requested, this, &Tform_main::open_list_dialog);
+    board_windows = std::make_unique<TBoardTestWindows>(model_.boards, this);
+    board_windows->exec = [this](QDialog& window) { return asker_.exec(window); };
+    model_.boards.set_windows(board_windows.get());
+    connect(test_board, &QPushButton::clicked, this,
+            [this] { board_windows->testeo_tarjeta(to_utf8(board_name->text())); });
 }
 
 void Tform_main::bind_toolbar(TToolbarState state) {

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <array>
 #include <map>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -25,6 +26,7 @@ class QTreeWidgetItem;
 
 namespace veltran {
 
+class TBoardTestWindows;
 class TCardListView;
 class TEditorAsker;
 class TEditorPage;
@@ -116,6 +118,8 @@ public:
     TNewGlobalDialog* new_global_dialog = nullptr;
     TRequestDialog* request_dialog = nullptr;
     TListDialog* list_dialog = nullptr;
+    // The board test windows "TEST BOARD" opens; they go before the window.
+    std::unique_ptr<TBoardTestWindows> board_windows;
 
     // ---- TLogView, TMessagePump, TEditorPages
     void log_appended(const TLogLine& line) override;

@@ -313,6 +313,22 @@ TEST_F(EditorWindow, NewCodeRefusesAnExistingName) {
     EXPECT_EQ(model->modules.software_codes()->children().size(), 1u);
 }
 
+TEST_F(EditorWindow, TestBoardOpensTheSelectedBoardsTestWindow) {
+    new_project("Tests");
+    ASSERT_TRUE(wait_until([&] { return model->tree.root().find_child("Hardware"); }));
+    TTreeNode* main_board = model->tree.root().find_child("Hardware")->find_child(board);
+    ASSERT_NE(main_board, nullptr);
+    QStringList shown;
+    asker.on_dialog = [&](QDialog& dialog) { shown << dialog.windowTitle(); };
+    window.tree_clicked(main_board);
+    ASSERT_TRUE(window.test_board->isEnabled());
+    window.test_board->click();
+    TTreeNode expansion(main_board, std::string(board) + "-EXP3 (64INs)", 1);
+    window.tree_clicked(&expansion);
+    window.test_board->click();
+    EXPECT_EQ(shown, QStringList({"TALUX BOARD USB MAIN TEST", "TALUX BOARD 64 INPUTS TEST"}));
+}
+
 TEST_F(EditorWindow, TreeClicksChooseThePages) {
     new_project("Pages");
     ASSERT_TRUE(wait_until([&] { return model->tree.root().find_child("Hardware"); }));

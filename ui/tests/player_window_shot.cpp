@@ -2,10 +2,10 @@
 // project after a few seconds of its run, with its caption above it (the
 // offscreen platform draws no title bar) and its File and tray menus beside.
 #include "demo_session.h"
+#include "shot_support.h"
 #include "ui/player_window.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,32 +19,6 @@ namespace {
 
 constexpr int run_ms = 2500;
 constexpr int gap = 12;
-
-void run_events_for(int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QPalette dark_palette() {
-    QPalette p;
-    const QColor window(0x2B, 0x2B, 0x2B), base(0x1E, 0x1E, 0x1E), text(0xE6, 0xE6, 0xE6);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3D, 0x7A, 0xD6));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Mid, QColor(0x45, 0x45, 0x45));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::Light, window); // no etched shadow
-    return p;
-}
 
 // A labelled picture of a menu.
 QPixmap menu_picture(QMenu& menu) {
@@ -61,13 +35,14 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    if (argc > 2 && QString(argv[2]) == "--dark") QApplication::setPalette(dark_palette());
+    if (argc > 2 && QString(argv[2]) == "--dark")
+        QApplication::setPalette(veltran::testing::dark_palette());
 
     const auto session = veltran::testing::demo_session();
     veltran::TForm1 form(*session, veltran::testing::demo_player);
     form.FormCreate(veltran::testing::demo_text());
     form.showNormal();
-    run_events_for(run_ms);
+    veltran::testing::run_events_for(run_ms);
 
     const QPixmap window = form.grab();
     const QPixmap file_menu = menu_picture(*form.menuBar()->actions()[0]->menu());
