@@ -26,7 +26,9 @@ struct TStateLook {
 // The looks of a button state: on, off, unknown.
 TStateLook look_of(TButtonRole role, char state) {
     if (role == TButtonRole::input) {
-        if (state == '1') return {"background:#1E56C8;color:white;border:1px solid #12357A;", "on"};
+        if (state == '1')
+            return {"background:#1E56C8;color:white;border:1px solid #12357A;font-weight:bold;",
+                    "on"};
         if (state == '0')
             return {"background:#FFE24A;color:black;border:1px solid #A8901C;", "off"};
         return {"", "unknown"};
