@@ -125,7 +125,7 @@ void TBoardPicture::paintEvent(QPaintEvent*) {
     for (int i = 0; i < parts.chips; ++i)
         draw_chip(p, QRectF(40 + i * 48, 46, 34, 16));
     for (int i = 0; i < parts.digits; ++i)
-        draw_digit(p, QRectF(24 + i * 19, 28, 17, 24));
+        draw_digit(p, QRectF(24 + i * 19, 16, 17, 24));
 
     // A power LED and the silkscreen caption.
     p.setBrush(QColor(0x40, 0xFF, 0x60));

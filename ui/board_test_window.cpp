@@ -202,8 +202,6 @@ TBoardTestWindow::TBoardTestWindow(TUSBGEST& boards, const TTestWindowChoice& ch
     setWindowTitle(QString::fromLatin1(kind_.title));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
     build_parts();
     build_buttons();
     resize(kind_.size.expandedTo(sizeHint()));
