@@ -36,6 +36,7 @@ public:
     THardwareTree* t_hardware = nullptr;
     void set_events(TBoardEvents* events) { events_ = events; }
     void set_windows(TBoardWindows* windows) { windows_ = windows; }
+    TBoardWindows* windows() const { return windows_; }
     // Runs at the end of every listing (the editor shows its start page).
     std::function<void()> on_listed;
 
