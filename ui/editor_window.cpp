@@ -8,6 +8,7 @@
 #include "shell/file_io.h"
 #include "shell/tree_model.h"
 #include "standalone/exe_builder.h"
+#include "ui/bootloader_window.h"
 #include "ui/card_list_view.h"
 #include "ui/editor_asker.h"
 #include "ui/editor_page.h"
@@ -240,8 +241,15 @@ void Tform_main::build_pages() {
     for (QLineEdit* field : {board_name, board_version, board_description})
         field->setReadOnly(true);
     test_board = new QPushButton(QStringLiteral("TEST BOARD"), this);
-    // The board test windows are not part of this window yet.
+    // Of the board windows only the bootloader's is part of this window yet.
     test_board->setEnabled(false);
+    connect(test_board, &QPushButton::clicked, this, [this] {
+        const int index = model_.boards.get_id_sn(to_utf8(board_name->text()));
+        if (index < 0 || !model_.boards.board(static_cast<std::size_t>(index)).es_boot) return;
+        TGESUSBBOOT bootloader(model_.boards, model_.boards.board(static_cast<std::size_t>(index)),
+                               asker_, this);
+        asker_.exec(bootloader);
+    });
     hardware_form->addRow(QStringLiteral("BOARD Name"), board_name);
     hardware_form->addRow(QStringLiteral("Version"), board_version);
     hardware_form->addRow(QStringLiteral("Description"), board_description);
@@ -483,6 +491,7 @@ void Tform_main::show_board(const TTreeNode& node) {
     board_version->setText(bootloader ? QString() : from_utf8(model_.boards.GetVersion(node.text)));
     test_board->setText(bootloader ? QStringLiteral("PROGRAMM BOARD")
                                    : QStringLiteral("TEST BOARD"));
+    test_board->setEnabled(bootloader);
     show_page(hardware_page);
 }
 
@@ -494,6 +503,7 @@ void Tform_main::show_expansion(const TTreeNode& node) {
     if (ok && number >= 0 && number < 30)
         board_description->setText(from_utf8(expansion_kind(number).description));
     board_version->setText(QStringLiteral("N/A"));
+    test_board->setEnabled(false);
     show_page(hardware_page);
 }
 
