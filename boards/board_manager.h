@@ -48,6 +48,10 @@ public:
     // The board list, in enumeration order.
     std::size_t board_count() const { return lista_tarjetas_.size(); }
     ThidComponent& board(std::size_t index) { return *lista_tarjetas_[index]; }
+    // The record itself, for a window that may outlive its place in the list.
+    std::shared_ptr<ThidComponent> board_record(std::size_t index) const {
+        return lista_tarjetas_[index];
+    }
 
     // ---- devices and the list
     void DeviceChange();

@@ -28,6 +28,7 @@ constexpr std::array<TProcessorMarker, 3> processor_markers{{
 constexpr std::size_t bytes_to_send_line = 2;
 constexpr std::string_view wrong_file_text = "Error wrong firmware file";
 constexpr std::string_view programm_end_text = "PROGRAMM END";
+constexpr std::string_view board_gone_text = "Error the board is no longer connected";
 
 struct TStatusAnswer {
     std::uint8_t status;
@@ -90,9 +91,10 @@ bool has_marker_line(std::string_view text, std::string_view marker) {
     return false;
 }
 
-TBootloaderFlow::TBootloaderFlow(TUSBGEST& boards, ThidComponent& board, TBootloaderView& view)
-    : boards_(boards), board_(board), view_(view), previous_(boards.windows()) {
-    const TSerialKind* kind = serial_kind(board.sn);
+TBootloaderFlow::TBootloaderFlow(TUSBGEST& boards, std::shared_ptr<ThidComponent> board,
+                                 TBootloaderView& view)
+    : boards_(boards), board_(std::move(board)), view_(view), previous_(boards.windows()) {
+    const TSerialKind* kind = serial_kind(board_->sn);
     if (kind) kind_name_ = kind->kind_name;
     boards_.set_windows(this);
 }
@@ -142,11 +144,17 @@ void TBootloaderFlow::programm() {
 // the bytes after the line keep what the buffer held before.
 void TBootloaderFlow::send_next_line() {
     if (!sending_ || next_ >= firmware_.size()) return;
+    if (!board_->listed) {
+        add(board_gone_text);
+        sending_ = false;
+        set_buttons(false, true);
+        return;
+    }
     const std::size_t k = line_length(firmware_, next_);
     std::copy_n(firmware_.begin() + static_cast<std::ptrdiff_t>(next_), k,
-                board_.escritura64.begin() + 1);
-    board_.escritura64[firmware_length_byte] = static_cast<std::uint8_t>(k - 1);
-    boards_.SendBuffer(board_.Hiddev, board_.escritura64);
+                board_->escritura64.begin() + 1);
+    board_->escritura64[firmware_length_byte] = static_cast<std::uint8_t>(k - 1);
+    boards_.SendBuffer(board_->Hiddev, board_->escritura64);
     next_ += k;
     view_.memo_replaced(bytes_to_send_line,
                         bytes_text("Bytes to send: ", firmware_.size() - next_));
@@ -154,7 +162,7 @@ void TBootloaderFlow::send_next_line() {
 }
 
 void TBootloaderFlow::bootloader_report(ThidComponent& board) {
-    if (&board != &board_) {
+    if (&board != board_.get()) {
         if (previous_) previous_->bootloader_report(board);
         return;
     }

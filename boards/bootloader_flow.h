@@ -13,6 +13,7 @@
 #include "boards/board_record.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,9 @@ bool has_marker_line(std::string_view text, std::string_view marker);
 
 class TBootloaderFlow final : public TBoardWindows {
 public:
-    TBootloaderFlow(TUSBGEST& boards, ThidComponent& board, TBootloaderView& view);
+    // The flow keeps the record: a device change may take it out of the list
+    // (a flashed board restarts), after which nothing more is sent to it.
+    TBootloaderFlow(TUSBGEST& boards, std::shared_ptr<ThidComponent> board, TBootloaderView& view);
     ~TBootloaderFlow() override;
     TBootloaderFlow(const TBootloaderFlow&) = delete;
     TBootloaderFlow& operator=(const TBootloaderFlow&) = delete;
@@ -78,7 +81,7 @@ private:
     void set_buttons(bool programm, bool open_file);
 
     TUSBGEST& boards_;
-    ThidComponent& board_;
+    std::shared_ptr<ThidComponent> board_;
     TBootloaderView& view_;
     TBoardWindows* previous_;
     std::string_view kind_name_;

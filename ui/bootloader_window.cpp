@@ -21,11 +21,11 @@ constexpr int memo_height = 400;
 
 } // namespace
 
-TGESUSBBOOT::TGESUSBBOOT(TUSBGEST& boards, ThidComponent& board, TEditorAsker& asker,
-                         QWidget* parent)
+TGESUSBBOOT::TGESUSBBOOT(TUSBGEST& boards, std::shared_ptr<ThidComponent> board,
+                         TEditorAsker& asker, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), asker_(asker),
       flow_(boards, board, *this) {
-    Crear_Controles(board);
+    Crear_Controles(*board);
     state_changed();
 }
 

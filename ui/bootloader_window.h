@@ -25,7 +25,7 @@ public:
     static constexpr int window_width = 643;
     static constexpr int window_height = 550;
 
-    TGESUSBBOOT(TUSBGEST& boards, ThidComponent& board, TEditorAsker& asker,
+    TGESUSBBOOT(TUSBGEST& boards, std::shared_ptr<ThidComponent> board, TEditorAsker& asker,
                 QWidget* parent = nullptr);
     ~TGESUSBBOOT() override;
 

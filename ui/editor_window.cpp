@@ -246,8 +246,9 @@ void Tform_main::build_pages() {
     connect(test_board, &QPushButton::clicked, this, [this] {
         const int index = model_.boards.get_id_sn(to_utf8(board_name->text()));
         if (index < 0 || !model_.boards.board(static_cast<std::size_t>(index)).es_boot) return;
-        TGESUSBBOOT bootloader(model_.boards, model_.boards.board(static_cast<std::size_t>(index)),
-                               asker_, this);
+        TGESUSBBOOT bootloader(model_.boards,
+                               model_.boards.board_record(static_cast<std::size_t>(index)), asker_,
+                               this);
         asker_.exec(bootloader);
     });
     hardware_form->addRow(QStringLiteral("BOARD Name"), board_name);

@@ -199,7 +199,7 @@ int flash_firmware(TArgs args) {
         return 1;
     }
     TPrintedFlash view;
-    TBootloaderFlow flow(boards, boards.board(static_cast<std::size_t>(index)), view);
+    TBootloaderFlow flow(boards, boards.board_record(static_cast<std::size_t>(index)), view);
     view.flow = &flow;
     if (!flow.open_file(args[1])) return 1;
     flow.programm();

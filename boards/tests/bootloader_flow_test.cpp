@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 // written reports the test reads back.
 class BootloaderReports : public testing::Test {
 protected:
-    BootloaderReports() : flow_(*fixture_.boards, fixture_.boards->board(0), view_) {}
+    BootloaderReports() : flow_(*fixture_.boards, fixture_.boards->board_record(0), view_) {}
 
     std::vector<TReportBuffer>& written() { return fixture_.hid->written(B); }
     void board_says(std::uint8_t status, std::uint8_t done = 0) {
@@ -189,6 +189,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Error firmware file line 2 is longer than a report (63 bytes)"},
                     TRefusedCase{"missing.hex", "", "Error cannot read firmware file"}));
 
+TEST_F(BootloaderReports, SendsNothingOnceTheBoardIsGone) {
+    TTempFile file("gone.hex", ";PIC18F87J50\r\n:00000001FF\r\n");
+    ASSERT_TRUE(flow_.open_file(file.path()));
+    TFakeDevice& device = fixture_.hid->device(B);
+    fixture_.hid->plugged.clear();
+    fixture_.hid->change();
+    settle();
+    ASSERT_EQ(fixture_.boards->board_count(), 0u);
+    flow_.programm();
+    EXPECT_TRUE(device.written.empty());
+    EXPECT_EQ(view_.memo.back(), "Error the board is no longer connected");
+    EXPECT_FALSE(flow_.programm_enabled());
+    EXPECT_TRUE(flow_.open_file_enabled());
+}
+
 TEST_F(BootloaderReports, OtherReportsGoToTheWindowsBeforeAndComeBackToThem) {
     ThidComponent other;
     other.sn = "TALUX9OTHER";
@@ -202,7 +217,7 @@ TEST_F(BootloaderReports, OtherReportsGoToTheWindowsBeforeAndComeBackToThem) {
 TEST(BootloaderFlow, GivesTheManagerItsWindowsBackWhenDone) {
     TBoardsFixture fixture{{board_info(B, product_id::bootloader)}};
     TRecordingView view;
-    { TBootloaderFlow flow(*fixture.boards, fixture.boards->board(0), view); }
+    { TBootloaderFlow flow(*fixture.boards, fixture.boards->board_record(0), view); }
     EXPECT_EQ(fixture.boards->windows(), &fixture.windows);
 }
 
@@ -219,7 +234,7 @@ TEST(BootloaderFlow, FlashesAFileIntoTheSimulatedBootloader) {
     settle();
     ASSERT_EQ(boards.board_count(), 1u);
     TRecordingView view;
-    TBootloaderFlow flow(boards, boards.board(0), view);
+    TBootloaderFlow flow(boards, boards.board_record(0), view);
 
     const std::string path = data_file("main_firmware.hex");
     ASSERT_TRUE(flow.open_file(path));

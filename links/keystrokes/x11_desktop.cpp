@@ -83,11 +83,14 @@ public:
     TX11Desktop(const TX11Desktop&) = delete;
     TX11Desktop& operator=(const TX11Desktop&) = delete;
 
+    // An empty name names no window, though many windows have no title.
     TWindowId window_titled(std::string_view title) override {
+        if (title.empty()) return 0;
         return find([&](Window w) { return title_of(w) == title; });
     }
 
     TWindowId window_of_class(std::string_view class_name) override {
+        if (class_name.empty()) return 0;
         return find([&](Window w) {
             XClassHint hint{};
             if (!XGetClassHint(display_, w, &hint)) return false;

@@ -179,6 +179,7 @@ TEST_F(X11Keystrokes, FindsTheWindowByClassWhenNoTitleMatches) {
 TEST_F(X11Keystrokes, AnswersTheErrorTexts) {
     EXPECT_EQ(sender_.sendkey("No Such Window", "q"),
               "Error: No Such Window Application windows not found\u00A1");
+    EXPECT_EQ(sender_.sendkey("", "q"), "Error:  Application windows not found\u00A1");
     EXPECT_EQ(sender_.sendkey("Key Recorder", ""),
               "Error: cant send keys to windows selected\u00A1");
     EXPECT_EQ(sender_.sendkey("Key Recorder", "r{F13"),
