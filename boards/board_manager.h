@@ -37,6 +37,7 @@ public:
     THardwareTree* t_hardware = nullptr;
     void set_events(TBoardEvents* events) { events_ = events; }
     void set_windows(TBoardWindows* windows) { windows_ = windows; }
+    TBoardWindows* windows() const { return windows_; }
     // Runs at the end of every listing (the editor shows its start page).
     std::function<void()> on_listed;
 
@@ -48,6 +49,10 @@ public:
     // The board list, in enumeration order.
     std::size_t board_count() const { return lista_tarjetas_.size(); }
     ThidComponent& board(std::size_t index) { return *lista_tarjetas_[index]; }
+    // The record itself, for a window that may outlive its place in the list.
+    std::shared_ptr<ThidComponent> board_record(std::size_t index) const {
+        return lista_tarjetas_[index];
+    }
 
     // ---- devices and the list
     void DeviceChange();

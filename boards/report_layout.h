@@ -88,6 +88,19 @@ inline constexpr std::size_t motor_feedback_byte = 1;
 // Bootloader status report: the status in D[5], 1 in D[10] at the end.
 inline constexpr std::size_t bootloader_status_byte = 5;
 inline constexpr std::size_t bootloader_done_byte = 10;
+namespace bootloader_status {
+inline constexpr std::uint8_t end = 4;
+inline constexpr std::uint8_t acknowledge = 6;
+inline constexpr std::uint8_t next_line = 17;
+inline constexpr std::uint8_t off = 19;
+} // namespace bootloader_status
+
+// Bootloader data report: one text line of the firmware file from B[1],
+// its length less one in B[64], so a line takes at most 63 bytes with its
+// line feed; 255 there marks 64 bytes cut from a longer line.
+inline constexpr std::size_t firmware_length_byte = 64;
+inline constexpr std::size_t max_firmware_line = 63;
+inline constexpr std::uint8_t cut_line_length = 255;
 
 // Report types (D[0]) of main and DC motor boards.
 namespace report_type {

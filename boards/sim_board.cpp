@@ -3,6 +3,7 @@
 #include "boards/board_kinds.h"
 #include "boards/board_names.h"
 #include "boards/report_layout.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -235,14 +236,21 @@ void TSimBoard::receive_motor(const TReportBuffer& b) {
           std::to_string(motor_.direction) + " " + std::to_string(motor_.brake));
 }
 
-// The bootloader asks for the next line after each one (status 17) and
-// reports the end once the end-of-file record has arrived.
+// The bootloader takes the line its length byte gives, asks for the next
+// one (status 17) and reports the end once the end-of-file record arrived.
 void TSimBoard::receive_firmware_line(const TReportBuffer& b) {
     constexpr std::string_view end_record = ":00000001FF";
-    const std::string_view line(reinterpret_cast<const char*>(b.data() + 1), report_data_size);
-    const bool last = line.substr(0, end_record.size()) == end_record;
+    const std::uint8_t length = b[firmware_length_byte];
+    const std::size_t k = length == cut_line_length
+                              ? report_data_size
+                              : std::min<std::size_t>(length + 1u, max_firmware_line);
+    std::string& line =
+        firmware_lines_.emplace_back(reinterpret_cast<const char*>(b.data() + 1), k);
+    const std::string_view text(line.data(), line.find_last_not_of("\r\n") + 1);
+    trace("sim " + name(own_slot) + " firmware \"" + std::string(text) + "\"");
+    const bool last = same_text_ignoring_case(text, end_record);
     TReportData status{};
-    status[bootloader_status_byte] = last ? 4 : 17;
+    status[bootloader_status_byte] = last ? bootloader_status::end : bootloader_status::next_line;
     status[bootloader_done_byte] = last ? 1 : 0;
     send(status);
 }

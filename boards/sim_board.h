@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltran {
 
@@ -84,6 +85,8 @@ public:
         int speed = 0, direction = 0, brake = 0;
     };
     TMotor motor() const { return motor_; }
+    // The lines a bootloader received, in order, each as its report carried it.
+    const std::vector<std::string>& firmware_lines() const { return firmware_lines_; }
 
 private:
     bool has(int address) const;
@@ -125,6 +128,7 @@ private:
     int servo_enable_ = 0;
     std::array<int, board_axes + 1> servo_positions_{};
     TMotor motor_;
+    std::vector<std::string> firmware_lines_;
 };
 
 } // namespace veltran

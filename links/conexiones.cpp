@@ -1,6 +1,7 @@
 #include "links/conexiones.h"
 
 #include "host/module_manager.h"
+#include "links/keystrokes/x11_desktop.h"
 #include "shell/card_list.h"
 #include "shell/log_channel.h"
 #include "shell/log_lines.h"
@@ -47,10 +48,18 @@ bool client_slot(int n) {
 } // namespace
 
 TCONEXIONES::TCONEXIONES(TShell& shell, THardwareTree& tree, TCardList& cards)
-    : TLinkedConnections(shell, tree, cards) {
+    : TLinkedConnections(shell, tree, cards),
+      keystrokes_(open_x11_desktop, [this](std::string_view text) { sendkeys_message(text); }) {
     timer1_.setInterval(retry_interval_ms);
     timer1_.setSingleShot(true);
     QObject::connect(&timer1_, &QTimer::timeout, &timer1_, [this] { retry_tick(); });
+}
+
+void TCONEXIONES::sendkeys_message(std::string_view text) {
+    if (show_sendkeys_message)
+        show_sendkeys_message(text);
+    else
+        shell().add_debug(std::string(sendkeys_message::caption) + ": " + std::string(text));
 }
 
 TCONEXIONES::~TCONEXIONES() {

@@ -10,6 +10,7 @@
 #include "links/ifly/ifly_link.h"
 #include "links/iocp_client.h"
 #include "links/iocp_server.h"
+#include "links/keystrokes/keystroke_sender.h"
 
 #include <QTimer>
 
@@ -116,9 +117,12 @@ public:
     }
     void write_fsuipc(std::int64_t offset, int size, std::int64_t value) override;
     std::int64_t read_fsuipc(std::int64_t offset, int size) override;
-    std::string send_keys(std::string_view window, std::string_view) override {
-        return window_not_found_text(window);
+    std::string send_keys(std::string_view window, std::string_view keys) override {
+        return keystrokes_.sendkey(window, keys);
     }
+    // Where the keystroke sender's "SendKeys" messages go (a message box in
+    // the editor); the debug page while none is set.
+    TSendKeysMessage show_sendkeys_message;
     std::span<const std::string_view> ifly_command_names() const override { return ifly_commands; }
     std::span<const std::string_view> ifly_variable_names() const override {
         return ifly_variables;
@@ -157,6 +161,7 @@ private:
     void discard_links();
     void start_retry();
     bool editing();
+    void sendkeys_message(std::string_view text);
     void show_new(TConnectionDialog dialog);
 
     TCOMPILADORES* modules_ = nullptr;
@@ -165,6 +170,7 @@ private:
     std::array<std::unique_ptr<TIOCPCLIENT>, max_iocp_clients + 1> iocp_; // 1..9
     std::unique_ptr<TIFLY> conector_ifly_;
     std::unique_ptr<TIOCPSERVER> iocp_server_;
+    TKeystrokeSender keystrokes_;
 };
 
 } // namespace veltran

@@ -50,9 +50,7 @@ void TBoardTestWindows::motor_feedback(std::uint8_t feedback1, std::uint8_t feed
     if (testdc_) testdc_->procesar_adc(feedback1, feedback2);
 }
 
-void TBoardTestWindows::bootloader_report(ThidComponent& board) {
-    if (on_bootloader_report) on_bootloader_report(board);
-}
+void TBoardTestWindows::bootloader_report(ThidComponent&) {}
 
 void TBoardTestWindows::device_changed() {
     if (open_) open_->board_changed();

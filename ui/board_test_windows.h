@@ -42,9 +42,9 @@ public:
     // Shows a window modally; the editor hands in its asker's.
     std::function<int(QDialog& window)> exec = [](QDialog& window) { return window.exec(); };
 
-    // The firmware window is opened and fed by its own code.
+    // The firmware window is the editor's to open; while open, its flow takes
+    // the board manager's reports itself.
     std::function<void(const TTestWindowChoice& choice)> open_bootloader;
-    std::function<void(ThidComponent& board)> on_bootloader_report;
 
     // ---- TBoardWindows
     void inputs_arrived(std::string_view board, std::string_view inputs) override;

@@ -9,6 +9,7 @@
 #include "shell/tree_model.h"
 #include "standalone/exe_builder.h"
 #include "ui/board_test_windows.h"
+#include "ui/bootloader_window.h"
 #include "ui/card_list_view.h"
 #include "ui/editor_asker.h"
 #include "ui/editor_page.h"
@@ -331,6 +332,14 @@ void Tform_main::build_dialogs() {
     connect(request_dialog, &TRequestDialog::search_requested, this, &Tform_main::open_list_dialog);
     board_windows = std::make_unique<TBoardTestWindows>(model_.boards, this);
     board_windows->exec = [this](QDialog& window) { return asker_.exec(window); };
+    board_windows->open_bootloader = [this](const TTestWindowChoice& choice) {
+        const int index = model_.boards.get_id_sn(choice.serial);
+        if (index < 0 || !model_.boards.board(static_cast<std::size_t>(index)).es_boot) return;
+        TGESUSBBOOT bootloader(model_.boards,
+                               model_.boards.board_record(static_cast<std::size_t>(index)), asker_,
+                               this);
+        asker_.exec(bootloader);
+    };
     model_.boards.set_windows(board_windows.get());
     connect(test_board, &QPushButton::clicked, this,
             [this] { board_windows->testeo_tarjeta(to_utf8(board_name->text())); });

@@ -2,11 +2,14 @@
 //   list  enumerates the boards (real, or simulated with --sim-boards) and
 //         prints the hardware tree with images and version texts;
 //   sim   plays a simulation file from the start of a run and prints the
-//         script events its boards raise.
+//         script events its boards raise;
+//   flash sends a firmware file to a board in bootloader mode and prints
+//         the board's answers and the progress.
 #include "apps/cli/cli_command.h"
 #include "boards/board_kinds.h"
 #include "boards/board_manager.h"
 #include "boards/board_options.h"
+#include "boards/bootloader_flow.h"
 #include "shell/shell_state.h"
 #include "shell/tree_model.h"
 
@@ -150,6 +153,70 @@ int play_simulation(TArgs args) {
     return 0;
 }
 
+// A bootloader that has not asked for a line for this long is given up.
+constexpr int flash_stall_ms = 5000;
+
+// The memo's lines as they come; the bytes still to send as a progress line
+// each time another percent of the file has gone.
+class TPrintedFlash : public TBootloaderView {
+public:
+    const TBootloaderFlow* flow = nullptr;
+    bool refused = false;
+
+    void memo_cleared() override {}
+    void memo_added(std::string_view line) override {
+        std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+    void memo_replaced(std::size_t, std::string_view) override {}
+    void message(std::string_view text) override {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        refused = true;
+    }
+    void state_changed() override {
+        if (!flow || flow->file_size() == 0) return;
+        const std::int64_t percent = flow->bytes_sent() * 100 / flow->file_size();
+        if (percent == printed_percent_) return;
+        printed_percent_ = percent;
+        std::printf("progress %lld/%lld bytes\n", static_cast<long long>(flow->bytes_sent()),
+                    static_cast<long long>(flow->file_size()));
+    }
+
+private:
+    std::int64_t printed_percent_ = -1;
+};
+
+int flash_firmware(TArgs args) {
+    THeadlessBoards headless;
+    if (!headless.open(args)) return 2;
+    if (args.size() != 2) return usage_error("boards");
+    const std::string& serial = args[0];
+    headless.wait_for_listing();
+    TUSBGEST& boards = headless.boards();
+    const int index = boards.get_id_sn(serial);
+    if (index < 0 || !boards.board(static_cast<std::size_t>(index)).es_boot) {
+        std::fprintf(stderr, "no board %s in bootloader mode\n", serial.c_str());
+        return 1;
+    }
+    TPrintedFlash view;
+    TBootloaderFlow flow(boards, boards.board_record(static_cast<std::size_t>(index)), view);
+    view.flow = &flow;
+    if (!flow.open_file(args[1])) return 1;
+    flow.programm();
+    std::int64_t sent = -1;
+    while (!flow.finished() && flow.bytes_sent() != sent) {
+        sent = flow.bytes_sent();
+        const QDeadlineTimer deadline(flash_stall_ms);
+        while (!flow.finished() && flow.bytes_sent() == sent && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (flow.finished()) return 0;
+    std::fprintf(stderr, "the board stopped asking for lines after %lld of %lld bytes\n",
+                 static_cast<long long>(flow.bytes_sent()),
+                 static_cast<long long>(flow.file_size()));
+    return 1;
+}
+
 } // namespace
 
 int run_boards(const TArgs& args) {
@@ -157,6 +224,7 @@ int run_boards(const TArgs& args) {
     const TArgs rest(args.begin() + 1, args.end());
     if (args[0] == "list") return list_boards(rest);
     if (args[0] == "sim") return play_simulation(rest);
+    if (args[0] == "flash") return flash_firmware(rest);
     return usage_error("boards");
 }
 

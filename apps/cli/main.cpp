@@ -23,7 +23,8 @@ const TCommandGroup groups[] = {
     {"--version", "veltran --version", run_version},
     {"boards",
      "veltran boards list [--sim-boards FILE]\n"
-     "veltran boards sim FILE [--for SECONDS] [--sim-trace]",
+     "veltran boards sim FILE [--for SECONDS] [--sim-trace]\n"
+     "veltran boards flash SERIAL FILE.hex [--sim-boards FILE] [--sim-trace]",
      run_boards},
     {"exe", "veltran exe build PROJECT [OUT] [--player FILE]\nveltran exe unpack FILE", run_exe},
     {"project",

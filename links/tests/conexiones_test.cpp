@@ -63,6 +63,17 @@ protected:
     std::size_t seen_ = 0;
 };
 
+// The scripts' sendkey reaches the keystroke sender; without a display it
+// answers at once.
+TEST_F(Conexiones, SendkeyWithoutADisplayCannotSendKeys) {
+    const char* saved = std::getenv("DISPLAY");
+    const std::string display = saved ? saved : "";
+    unsetenv("DISPLAY");
+    EXPECT_EQ(conexiones.send_keys("Notepad", "abc"),
+              "Error: cant send keys to windows selected\u00A1");
+    if (saved) setenv("DISPLAY", display.c_str(), 1);
+}
+
 TEST_F(Conexiones, EveryStatusSetsTheSlotTheCardAndOneLogLine) {
     load("<FSUIPC id=\"0\" Title=\"F\" Interval=\"100\" Auto_Connection=\"1\"/>" + client(1) +
          "<IFLY id=\"10\" Title=\"I\" Interval=\"50\" Auto_Connection=\"1\"/>" + server("1"));
