@@ -118,6 +118,17 @@ TEST_F(IocpServer, AClientWriteWithoutClosingColonCommitsOnTheCarriageReturn) {
     EXPECT_EQ(TIOCPSERVER::server_value(130), 3);
 }
 
+TEST_F(IocpServer, AnOffsetMarkedForEveryWriteReportsRepeatedValuesOthersOnlyChanges) {
+    server.report_every_write(135);
+    server.report_every_write(10000); // no offset: ignored
+    TRawSocket writer = subscriber(":");
+    writer.send("Arn.Resp:135=1:136=1:\r\nArn.Resp:135=1:136=1:\r\nArn.Resp:135=1:\r\n");
+    wait_until([&] { return recorder.events.size() >= 4; });
+    run_events_for(30);
+    EXPECT_EQ(recorder.events,
+              (Strings{"server 135=1", "server 136=1", "server 135=1", "server 135=1"}));
+}
+
 TEST_F(IocpServer, ReadsClientWritesTableDriven) {
     TRawSocket writer = subscriber(":");
     struct Case {
