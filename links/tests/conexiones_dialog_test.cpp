@@ -2,9 +2,9 @@
 // dialog shows for each kind, and what CREATE and SAVE do to the slots.
 #include "boards/sim_controller.h"
 #include "links/linked_model.h"
-#include "qt_event_loop.h"
 #include "shell/card_list.h"
 #include "shell/tree_model.h"
+#include "test_support/qt_event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 class ConnectionDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensure_qt_application();
+        test::ensure_qt_application();
         pugi::xml_document doc;
         doc.load_string("<Project/>");
         conexiones.cargar_proyecto(doc.child("Project"), model.host.tree.add("P", 10));
@@ -92,7 +92,7 @@ TEST_F(ConnectionDialog, SavingAnEditedClientChangesItsSlotOnly) {
 }
 
 TEST(ConnectionDialogInThePlayer, EditingDoesNothing) {
-    ensure_qt_application();
+    test::ensure_qt_application();
     TLinkedModel model(std::make_unique<TSimController>(TSimSetup{}, nullptr),
                        TProgramKind::player);
     bool shown = false;
