@@ -1,12 +1,8 @@
 // TFSUIPC against the real peer: open and close with their events and
 // statuses, polling with change detection, and writes.
 #include "links/fsuipc/fsuipc_link.h"
+#include "links/simlink/tests/sim_link_fixture.h"
 #include "recording_fsuipc_events.h"
-#include "shell/shell_state.h"
-#include "test_support/peer_process.h"
-
-#include "host/tests/fake_log_view.h"
-#include "test_support/qt_event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +11,8 @@ namespace {
 
 using test::TPeerProcess;
 
-class FsuipcLink : public ::testing::Test {
+class FsuipcLink : public test::SimLinkTest<TFSUIPC, test::TRecordingFsuipcEvents> {
 protected:
-    static void SetUpTestSuite() { test::ensure_qt_application(); }
-
-    void SetUp() override {
-        test::use_own_peer_tag();
-        shell.debug_page_visible = true;
-        shell.set_view(&log);
-        link.OnStatus = [this](int id, int code) { statuses.push_back({id, code}); };
-        link.set_interval(10);
-    }
     void TearDown() override {
         if (link.conectado_fsuipc()) link.desconectardllfsuipc();
     }
@@ -43,13 +30,6 @@ protected:
     bool changes_reach(std::size_t count) {
         return test::wait_until([&] { return events.values.size() >= count; });
     }
-
-    TShell shell{TProgramKind::editor};
-    test::TFakeLogView log;
-    test::TRecordingFsuipcEvents events;
-    std::vector<std::pair<int, int>> statuses;
-    TFSUIPC link{events, shell};
-    std::unique_ptr<TPeerProcess> peer;
 };
 
 TEST_F(FsuipcLink, WithoutAPeerTheOpenFailsOnceWithTheText) {
