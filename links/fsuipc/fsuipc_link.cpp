@@ -159,14 +159,27 @@ void TFSUIPC::iniciar_offsetfsuipc(std::int64_t offset, std::int64_t nbytes) {
 
 void TFSUIPC::escribe_fsuipcdll(std::int64_t offset, int nbyte, std::int64_t value) {
     if (!conectado_ || !valid_offset(offset) || nbyte < 1 || nbyte > 8) return;
-    TReadTable& table = read_table();
     int result;
     // The low bytes of a little-endian integer come first.
     client_.Write(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(nbyte), &value,
                   result);
+    exchange();
+}
+
+bool TFSUIPC::exchange() {
+    TReadTable& table = read_table();
     table.busy = true;
+    int result = fsuipc_ok;
     client_.Process(result);
     table.busy = false;
+    if (client_.is_open()) return true; // a failed exchange on a live link is retried by the poll
+    // The simulator went: no later exchange can succeed on this link, so it
+    // ends as a failed open does, and the manager retries it.
+    conectado_ = false;
+    timer1_.set_enabled(false);
+    events_.fsuipc_error(message("Error FSUIPC ", result));
+    report(link_status::failed);
+    return false;
 }
 
 std::int64_t TFSUIPC::leer_fsuipcdll(std::int64_t offset, int size) const {
@@ -185,11 +198,7 @@ void TFSUIPC::procesa_fsuipc() {
             client_.Read(static_cast<std::uint32_t>(e.offset), static_cast<std::uint32_t>(e.size),
                          &e.current, result);
     }
-    if (!table.busy) {
-        table.busy = true;
-        client_.Process(result);
-        table.busy = false;
-    }
+    if (!table.busy && !exchange()) return;
     // A script called here may register offsets or close the link: the count
     // is read again for every entry.
     for (std::int32_t i = 0; i < table.count; ++i) {

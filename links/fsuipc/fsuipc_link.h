@@ -61,6 +61,8 @@ public:
 
 private:
     int open_step();
+    // Process, and the link's end when the exchange ended it; false then.
+    bool exchange();
     void report(int code) { report_status(OnStatus, fsuipc_slot, code); }
 
     TFsuipcEvents& events_;

@@ -257,6 +257,23 @@ TEST_F(Conexiones, FsuipcRetriesUntilThePeerRunsThenRoutesRegistrationsReadsAndW
     EXPECT_TRUE(peer.wait_for_line("close"));
 }
 
+TEST_F(Conexiones, FsuipcShowsALostPeerOnItsCardAndLogThenConnectsAgainWhenItIsBack) {
+    load(fsuipc_element);
+    auto peer = std::make_unique<test::TPeerProcess>(std::vector<std::string>{"fsuipc"});
+    model.run();
+    ASSERT_TRUE(wait_for_line("FSUIPC Client Connection MSG=Connected"));
+    new_lines();
+    peer->kill(SIGKILL);
+    peer->wait_exit();
+    ASSERT_TRUE(wait_for_line("FSUIPC Client Connection MSG=Error: Impossible connect with host"));
+    EXPECT_EQ(card(0).items[item_status], "Error: Impossible connect with host");
+    new_lines();
+    peer = std::make_unique<test::TPeerProcess>(std::vector<std::string>{"fsuipc"});
+    ASSERT_TRUE(wait_for_line("FSUIPC Client Connection MSG=Connected")); // the 3-second retry
+    EXPECT_TRUE(peer->wait_for_line("open"));
+    model.stop();
+}
+
 TEST_F(Conexiones, IflyConnectsToItsPeerSendsCommandsAndReadsVariables) {
     load(ifly_element);
     test::TPeerProcess peer({"ifly"});
