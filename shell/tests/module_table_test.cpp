@@ -1,4 +1,5 @@
 #include "project_fixture.h"
+#include "shell/file_io.h"
 #include "shell/log_channel.h"
 #include "shell/project_file.h"
 
