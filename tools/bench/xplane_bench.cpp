@@ -65,6 +65,15 @@ constexpr const char* script_text = "PROGRAM LATENCY;\n"
                                     "begin\n  debug(IntToStr(value));\nend;\n"
                                     "Begin\nEnd.";
 
+// The value as a script's debug line ends: in double quotes. Appended to:
+// GCC 12 misreports "\"" + text (-Wrestrict).
+std::string quoted(std::int32_t value) {
+    std::string text(1, '"');
+    text += std::to_string(value);
+    text += '"';
+    return text;
+}
+
 template <class TCondition> bool run_until(TCondition done, int milliseconds = 20000) {
     const QDeadlineTimer deadline(milliseconds);
     while (!done()) {
@@ -182,7 +191,7 @@ int main(int argc, char** argv) {
     model.host.modules.host(model.host.modules.add_newcode("LATENCY"))->Code_ = script_text;
     model.run();
     // The subscription's answer shows the value the client event saw last.
-    const std::string subscribed = "\"" + std::to_string(events.last_value) + "\"";
+    const std::string subscribed = quoted(events.last_value);
     if (!run_until([&] { return log.last_text.ends_with(subscribed); })) {
         std::fprintf(stderr, "xplane_bench: the script's client did not subscribe\n");
         return 1;
@@ -191,7 +200,7 @@ int main(int argc, char** argv) {
     print_latency(
         "the script's OnIOCPChange", xplane, port, 2000000,
         [&](std::int32_t value) {
-            expected = "\"" + std::to_string(value) + "\"";
+            expected = quoted(value);
             return log.last_text.ends_with(expected);
         },
         [&] { return log.last_at; });
