@@ -158,7 +158,9 @@ TEST_F(FsuipcLink, APeerThatDiesEndsTheLinkWithOneErrorAndStatusFailed) {
         if (by_write) link.set_interval(60000); // only the open's poll
         ASSERT_EQ(link.conectardllfsuipc(), fsuipc_ok);
         link.iniciar_offsetfsuipc(0x0BC8, 2);
-        if (!by_write) ASSERT_TRUE(changes_reach(events.values.size() + 1));
+        if (!by_write) {
+            ASSERT_TRUE(changes_reach(events.values.size() + 1));
+        }
         peer->kill(SIGKILL);
         peer->wait_exit();
         if (by_write) link.escribe_fsuipcdll(0x0BC8, 2, 4);
