@@ -34,6 +34,7 @@ constexpr int latency_rounds = 1000;
 struct TCountingClient : TIocpClientEvents {
     long long changes = 0;
     std::int32_t last_value = 0;
+    Clock::time_point last_at;
     bool connected = false;
     void iocp_connected(std::int32_t) override { connected = true; }
     void iocp_connect_failed(std::int32_t) override {}
@@ -42,6 +43,7 @@ struct TCountingClient : TIocpClientEvents {
     void iocp_changed(std::int32_t, std::int32_t, std::int32_t value) override {
         if (value >= 0) ++changes;
         last_value = value;
+        last_at = Clock::now();
     }
     void iocp_change_syncro(std::int32_t, std::int32_t, std::int32_t) override {}
 };
@@ -178,7 +180,7 @@ int main(int argc, char** argv) {
     print_latency(
         "IOCP client event", xplane, port, 1000000,
         [&](std::int32_t value) { return events.last_value == value; },
-        [] { return Clock::now(); });
+        [&] { return events.last_at; });
     client.close();
 
     // 3. Latency of one value to a running project's script.
