@@ -79,7 +79,7 @@ protected:
             GTEST_SKIP() << "no private network namespace (unshare -n is not permitted here)";
         test::ensure_qt_application();
         other.emplace(); // inside the namespace
-        server.puerto = "0";
+        server.puerto = std::string("0");
         server.address = "127.0.0.1";
         server.alias = "Cockpit A";
     }
@@ -161,7 +161,7 @@ TEST_F(Discovery, TheListStopsAtAHundredRecordsAndLongDatagramsAreCut) {
     looker.answers_discover = false;
     ASSERT_TRUE(looker.iniciar());
     for (int i = 0; i < 120; ++i)
-        other->broadcast(announcement("M" + std::to_string(i), "1"));
+        other->broadcast(announcement(std::string("M").append(std::to_string(i)), "1"));
     ASSERT_TRUE(test::wait_until([] { return TUIOCPPNP::servers().size() == 100; }));
     test::run_events_for(100);
     EXPECT_EQ(TUIOCPPNP::servers().size(), 100u);
