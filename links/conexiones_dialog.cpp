@@ -16,33 +16,36 @@ constexpr std::string_view type_iocp = "IOCP";
 constexpr std::string_view type_ifly = "IFLY";
 constexpr std::string_view type_server = "IOCP SERVER";
 
+// The fields get strings made whole and moved in: GCC 12 misreports the
+// inlined assignment of a short literal as an overlapping copy (-Wrestrict).
+
 // An FSUIPC or iFly connection: interval and Autoconnect, no address.
 TConnectionDialog polled(std::string_view type) {
     TConnectionDialog d;
-    d.type = type;
-    d.port = "0";
-    d.interval = "100";
+    d.type = std::string(type);
+    d.port = std::string("0");
+    d.interval = std::string("100");
     d.auto_enabled = d.auto_checked = true;
     d.interval_enabled = true;
-    d.button = "CREATE";
+    d.button = std::string("CREATE");
     return d;
 }
 
 TConnectionDialog client() {
     TConnectionDialog d;
-    d.type = type_iocp;
-    d.port = "8090";
-    d.interval = "0";
+    d.type = std::string(type_iocp);
+    d.port = std::string("8090");
+    d.interval = std::string("0");
     d.auto_enabled = d.auto_checked = true;
     d.ip_enabled = d.port_enabled = d.alias_enabled = true;
-    d.button = "CREATE";
+    d.button = std::string("CREATE");
     return d;
 }
 
 // As a client, without Autoconnect and address.
 TConnectionDialog server() {
     TConnectionDialog d = client();
-    d.type = type_server;
+    d.type = std::string(type_server);
     d.auto_enabled = d.auto_checked = false;
     d.ip_enabled = false;
     return d;
@@ -113,7 +116,7 @@ void TCONEXIONES::menu_editar(std::string_view conn) {
         break;
     }
     d.name = s.name;
-    d.button = "SAVE";
+    d.button = std::string("SAVE");
     d.conn = conn;
     if (show_dialog) show_dialog(d);
     shell().modified = true;

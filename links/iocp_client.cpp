@@ -50,7 +50,7 @@ bool TIOCPCLIENT::connected() const {
 
 void TIOCPCLIENT::build_vars() {
     std::string& vars = datos_conexion.vars_iocp;
-    vars = ":";
+    vars.assign(1, ':'); // assign(1, c): GCC 12 misreports ":" (-Wrestrict)
     for (std::int32_t offset = 0; offset < iocp::offset_count; ++offset) {
         if (datos_conexion.iocpvar_reg[offset] != 1) continue;
         iocp::append_number(vars, offset);

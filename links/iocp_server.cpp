@@ -209,7 +209,8 @@ bool TIOCPSERVER::take_values(TTcpSrvClient& client, std::string_view text) {
     auto commit = [&](std::int32_t offset, std::int32_t value) {
         if (!iocp::valid_offset(offset)) return true;
         t.values[offset] = value;
-        if (value == t.sent[offset]) return true;
+        if (value == t.sent[offset] && !every_write_.test(static_cast<std::size_t>(offset)))
+            return true;
         events_.iocp_server_changed(offset, value);
         if (alive.expired() || !client.socket) return false;
         t.sent[offset] = value;
@@ -246,6 +247,10 @@ void TIOCPSERVER::send_vars(std::span<const TOffsetValue> values) {
         any = true;
     }
     if (any) broadcast_changes();
+}
+
+void TIOCPSERVER::report_every_write(std::int32_t offset) {
+    if (iocp::valid_offset(offset)) every_write_.set(static_cast<std::size_t>(offset));
 }
 
 void TIOCPSERVER::broadcast_changes() {

@@ -67,6 +67,9 @@ public:
     void send_var(std::int32_t offset, std::int32_t value);
     // Sets several offsets, then sends what changed in one line per client.
     void send_vars(std::span<const TOffsetValue> values);
+    // Client writes of `offset` reach the event even when they repeat the
+    // value (a write that means "do it again", not a new state).
+    void report_every_write(std::int32_t offset);
 
     bool activado_server() const { return activado_server_; }
     const std::string& listen_error() const { return listen_error_; }
@@ -100,6 +103,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::string out_;
     std::vector<std::int32_t> changed_;
+    std::bitset<iocp::offset_count> every_write_;
 };
 
 } // namespace veltran

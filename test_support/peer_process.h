@@ -25,7 +25,9 @@ namespace veltran::test {
 // peers it starts).
 inline void use_own_peer_tag() {
     static const bool set = [] {
-        return ::setenv("VELTRAN_PEER_TAG", ("t" + std::to_string(::getpid())).c_str(), 1) == 0;
+        std::string tag(1, 't'); // appended to: GCC 12 misreports "t" + text (-Wrestrict)
+        tag += std::to_string(::getpid());
+        return ::setenv("VELTRAN_PEER_TAG", tag.c_str(), 1) == 0;
     }();
     (void)set;
 }

@@ -16,11 +16,18 @@ inline void ensure_qt_application() {
     static QCoreApplication app(argc, argv);
 }
 
+// One turn of the event loop, as the programs' main loop turns it: objects
+// released with deleteLater go too.
+inline void turn_event_loop() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Runs the event loop until `done` holds or five seconds have passed.
 inline bool wait_until(const std::function<bool()>& done) {
     const QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turn_event_loop();
     return done();
 }
 
@@ -28,7 +35,7 @@ inline bool wait_until(const std::function<bool()>& done) {
 inline void run_events_for(int milliseconds) {
     const QDeadlineTimer deadline(milliseconds);
     while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turn_event_loop();
 }
 
 // Runs the event loop until nothing posted is left (bounded).

@@ -57,12 +57,8 @@ TFsuipcPeer::~TFsuipcPeer() {
 }
 
 bool TFsuipcPeer::start(std::string& error) {
-    listener_ = listen_local(peer_name(wire::peer_base_name), SOCK_STREAM);
-    if (listener_ < 0) {
-        error = errno == EADDRINUSE ? "an FSUIPC peer is already running"
-                                    : std::string("cannot listen: ") + std::strerror(errno);
-        return false;
-    }
+    listener_ = listen_as_peer(wire::peer_base_name, SOCK_STREAM, "an FSUIPC peer", error);
+    if (listener_ < 0) return false;
     loop_.watch(listener_, [this] { accept_client(); });
     return true;
 }

@@ -46,12 +46,8 @@ TIflyPeer::~TIflyPeer() {
 }
 
 bool TIflyPeer::start(std::string& error) {
-    presence_ = listen_local(peer_name(wire::presence_base_name), SOCK_SEQPACKET);
-    if (presence_ < 0) {
-        error = errno == EADDRINUSE ? "an iFly peer is already running"
-                                    : std::string("cannot listen: ") + std::strerror(errno);
-        return false;
-    }
+    presence_ = listen_as_peer(wire::presence_base_name, SOCK_SEQPACKET, "an iFly peer", error);
+    if (presence_ < 0) return false;
     // A block a killed peer left behind goes first; ours is locked while we live.
     const std::string name = ifly_mapping_name();
     ::shm_unlink(name.c_str());

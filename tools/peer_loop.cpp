@@ -1,5 +1,7 @@
 #include "tools/peer_loop.h"
 
+#include "links/simlink/local_socket.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace veltran {
@@ -36,6 +39,14 @@ std::string_view trimmed(std::string_view text) {
 }
 
 } // namespace
+
+int listen_as_peer(std::string_view base_name, int type, std::string_view who, std::string& error) {
+    const int fd = listen_local(peer_name(base_name), type);
+    if (fd < 0)
+        error = errno == EADDRINUSE ? std::string(who) + " is already running"
+                                    : std::string("cannot listen: ") + std::strerror(errno);
+    return fd;
+}
 
 TPeerLoop::TPeerLoop(TParser parser) : parser_(std::move(parser)) {
     watch(STDIN_FILENO, [this] { read_standard_input(); });

@@ -12,6 +12,11 @@
 
 namespace veltran {
 
+// The listening socket a peer is found by (its name under the peer tag), or
+// -1 with the reason in `error`: "`who` is already running" when another
+// peer holds the name.
+int listen_as_peer(std::string_view base_name, int type, std::string_view who, std::string& error);
+
 class TPeerLoop {
 public:
     using TAction = std::function<void()>;

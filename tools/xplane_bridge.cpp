@@ -47,6 +47,7 @@ TXPlaneBridge::TXPlaneBridge(std::vector<TMapEntry> entries, TBridgeSettings set
     server_.alias = settings_.alias;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         entry_of_offset_[entries_[i].offset] = static_cast<std::int32_t>(i);
+        if (entries_[i].every_write) server_.report_every_write(entries_[i].offset);
         if (!entries_[i].reads()) continue;
         subscription_of_entry_[i] = static_cast<std::int32_t>(subscriptions_.size());
         subscriptions_.push_back({&entries_[i]});
@@ -204,12 +205,13 @@ void TXPlaneBridge::iocp_server_changed(std::int32_t offset, std::int32_t value)
             subscriptions_[static_cast<std::size_t>(index)].published = value;
             subscriptions_[static_cast<std::size_t>(index)].has_published = true;
         }
-    } else if (entry.direction == TDirection::command && value != 0) {
+    } else if (entry.direction == TDirection::command && (entry.every_write || value != 0)) {
         command(packet_, entry.target);
         send(packet_);
         // Back to 0 once this write is taken, so that the next non-zero
         // write is a change again and sends the command again.
-        QTimer::singleShot(0, io_, [this, offset] { server_.send_var(offset, 0); });
+        if (!entry.every_write)
+            QTimer::singleShot(0, io_, [this, offset] { server_.send_var(offset, 0); });
     }
 }
 

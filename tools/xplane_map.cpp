@@ -17,6 +17,7 @@ namespace {
 struct TDirectionName {
     std::string_view name;
     TDirection direction;
+    bool every_write = false;
 };
 
 constexpr std::array direction_names{
@@ -24,6 +25,7 @@ constexpr std::array direction_names{
     TDirectionName{"write", TDirection::write},
     TDirectionName{"both", TDirection::both},
     TDirectionName{"command", TDirection::command},
+    TDirectionName{"command-every", TDirection::command, true},
 };
 
 std::vector<std::string_view> split_fields(std::string_view line) {
@@ -58,8 +60,9 @@ std::string read_entry(const std::vector<std::string_view>& fields, TMapEntry& e
                                          [&](const auto& d) { return d.name == fields[1]; });
     if (direction == direction_names.end())
         return "unknown direction \"" + std::string(fields[1]) +
-               "\" (read, write, both or command)";
+               "\" (read, write, both, command or command-every)";
     entry.direction = direction->direction;
+    entry.every_write = direction->every_write;
     entry.target = fields[2];
     // Written-only datarefs travel in DREF, the others are subscribed by RREF.
     const std::size_t limit =

@@ -2,6 +2,8 @@
 // The bridge's map file: which IOCP offset carries which X-Plane dataref or
 // command, in which direction, with which scale. One line per offset:
 //   OFFSET DIRECTION TARGET [SCALE [BIAS]]   # comment
+// A `command` offset sends its command when a client changes it to a
+// non-zero value; a `command-every` offset on every write, whatever the value.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +20,7 @@ struct TMapEntry {
     std::string target; // a dataref path (with [N] for an array element) or a command
     double scale = 1;
     double bias = 0;
+    bool every_write = false; // a command sent on every write, not on a change
 
     bool reads() const { return direction == TDirection::read || direction == TDirection::both; }
     bool writes() const { return direction == TDirection::write || direction == TDirection::both; }

@@ -33,7 +33,7 @@ public:
     explicit TRunningProject(bool with_procedure)
         : model_(std::make_unique<TSimController>(TSimSetup{}, TSimTrace{})) {
         for (int k = 0; k < module_count; ++k) {
-            const int slot = model_.modules.add_newcode("M" + std::to_string(k));
+            const int slot = model_.modules.add_newcode(std::string("M").append(std::to_string(k)));
             TCOMPILADORFS& host = *model_.modules.host(slot);
             host.Code_ = module_text(k, with_procedure);
         }

@@ -153,7 +153,7 @@ void client_with_modules(int lines, bool with_procedure) {
     TLinkedModel model(std::make_unique<TSimController>(TSimSetup{}, TSimTrace{}),
                        TProgramKind::player);
     for (int k = 0; k < module_count; ++k) {
-        const int slot = model.host.modules.add_newcode("M" + std::to_string(k));
+        const int slot = model.host.modules.add_newcode(std::string("M").append(std::to_string(k)));
         model.host.modules.host(slot)->Code_ = module_text(k, with_procedure);
     }
     for (const bool measured : {false, true}) {

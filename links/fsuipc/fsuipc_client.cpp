@@ -122,6 +122,9 @@ bool TFsuipcClient::Process(int& result) {
         return false;
     }
     if (used_ == 0) {
+        // Nothing to exchange. The peer only speaks when asked: a socket
+        // readable now tells that the peer went.
+        if (wait_readable(socket_, 0)) return fail_link(fsuipc_sendmsg, result);
         result = fsuipc_nodata;
         return false;
     }

@@ -118,7 +118,10 @@ int TFSUIPC::open_step() {
     int result = fsuipc_ok;
     if (!client_.Open(0, result)) return result;
     conectado_ = true;
-    procesa_fsuipc();
+    if (!poll(result)) {
+        conectado_ = false;
+        return result;
+    }
     timer1_.set_enabled(true);
     return fsuipc_ok;
 }
@@ -159,14 +162,28 @@ void TFSUIPC::iniciar_offsetfsuipc(std::int64_t offset, std::int64_t nbytes) {
 
 void TFSUIPC::escribe_fsuipcdll(std::int64_t offset, int nbyte, std::int64_t value) {
     if (!conectado_ || !valid_offset(offset) || nbyte < 1 || nbyte > 8) return;
-    TReadTable& table = read_table();
     int result;
     // The low bytes of a little-endian integer come first.
     client_.Write(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(nbyte), &value,
                   result);
+    if (!exchange(result)) lose_link(result);
+}
+
+bool TFSUIPC::exchange(int& result) {
+    TReadTable& table = read_table();
     table.busy = true;
     client_.Process(result);
     table.busy = false;
+    return client_.is_open(); // a failed exchange on a live link is retried by the poll
+}
+
+// The simulator went: no later exchange can succeed on this link, so it ends
+// as a failed open does, and the manager retries it.
+void TFSUIPC::lose_link(int code) {
+    conectado_ = false;
+    timer1_.set_enabled(false);
+    events_.fsuipc_error(message("Error FSUIPC ", code));
+    report(link_status::failed);
 }
 
 std::int64_t TFSUIPC::leer_fsuipcdll(std::int64_t offset, int size) const {
@@ -176,20 +193,20 @@ std::int64_t TFSUIPC::leer_fsuipcdll(std::int64_t offset, int size) const {
 }
 
 void TFSUIPC::procesa_fsuipc() {
-    if (!conectado_) return;
+    int result = fsuipc_ok;
+    if (!poll(result)) lose_link(result);
+}
+
+bool TFSUIPC::poll(int& result) {
+    if (!conectado_) return true;
     TReadTable& table = read_table();
-    int result;
     for (std::int32_t i = 0; i < table.count; ++i) {
         TReadEntry& e = table.entries[static_cast<std::size_t>(i)];
         if (polled_size(e.size))
             client_.Read(static_cast<std::uint32_t>(e.offset), static_cast<std::uint32_t>(e.size),
                          &e.current, result);
     }
-    if (!table.busy) {
-        table.busy = true;
-        client_.Process(result);
-        table.busy = false;
-    }
+    if (!table.busy && !exchange(result)) return false;
     // A script called here may register offsets or close the link: the count
     // is read again for every entry.
     for (std::int32_t i = 0; i < table.count; ++i) {
@@ -198,6 +215,7 @@ void TFSUIPC::procesa_fsuipc() {
         e.last_delivered = e.current;
         events_.fsuipc_changed(e.offset, delivered_value(e.current, e.size));
     }
+    return true;
 }
 
 } // namespace veltran

@@ -61,6 +61,11 @@ public:
 
 private:
     int open_step();
+    // One poll cycle; false with the code when its exchange ended the link.
+    bool poll(int& result);
+    // Process; false with the code when the exchange ended the link.
+    bool exchange(int& result);
+    void lose_link(int code);
     void report(int code) { report_status(OnStatus, fsuipc_slot, code); }
 
     TFsuipcEvents& events_;

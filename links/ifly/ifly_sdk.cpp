@@ -33,7 +33,10 @@ bool held_by_a_simulator(int fd) {
 } // namespace
 
 std::string ifly_mapping_name() {
-    return "/" + peer_name(wire::mapping_base_name);
+    // Appended, not prepended to: GCC 12 misreports "/" + name (-Wrestrict).
+    std::string name(1, '/');
+    name += peer_name(wire::mapping_base_name);
+    return name;
 }
 
 bool TIflyBlock::map() {

@@ -2,9 +2,9 @@
 // dialog shows for each kind, and what CREATE and SAVE do to the slots.
 #include "boards/sim_controller.h"
 #include "links/linked_model.h"
-#include "qt_event_loop.h"
 #include "shell/card_list.h"
 #include "shell/tree_model.h"
+#include "test_support/qt_event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 class ConnectionDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensure_qt_application();
+        test::ensure_qt_application();
         pugi::xml_document doc;
         doc.load_string("<Project/>");
         conexiones.cargar_proyecto(doc.child("Project"), model.host.tree.add("P", 10));
@@ -51,7 +51,7 @@ TEST_F(ConnectionDialog, NewConnectionsShowTheFieldsOfTheirKind) {
 TEST_F(ConnectionDialog, ANinthClientIsTheLastOneOffered) {
     for (int i = 0; i < 9; ++i) {
         conexiones.new_iocp();
-        shown.back().name = "C" + std::to_string(i);
+        shown.back().name = std::string("C").append(std::to_string(i));
         ASSERT_TRUE(conexiones.dialog_button(shown.back()));
     }
     EXPECT_EQ(conexiones.slot(9).card->caption, "9 - C8 (IOCP)");
@@ -72,7 +72,8 @@ TEST_F(ConnectionDialog, AnIntervalThatIsNoNumberAddsNothing) {
 
 TEST_F(ConnectionDialog, SavingAnEditedClientChangesItsSlotOnly) {
     for (int i = 1; i <= 7; ++i)
-        conexiones.Add_card(conn_iocp, "C" + std::to_string(i), "127.0.0.1", "8090", "", 0, 1);
+        conexiones.Add_card(conn_iocp, std::string("C").append(std::to_string(i)), "127.0.0.1",
+                            "8090", "", 0, 1);
     conexiones.menu_editar("7 - C7 (IOCP)");
     ASSERT_EQ(shown.size(), 1u);
     TConnectionDialog d = shown.back();
@@ -92,7 +93,7 @@ TEST_F(ConnectionDialog, SavingAnEditedClientChangesItsSlotOnly) {
 }
 
 TEST(ConnectionDialogInThePlayer, EditingDoesNothing) {
-    ensure_qt_application();
+    test::ensure_qt_application();
     TLinkedModel model(std::make_unique<TSimController>(TSimSetup{}, nullptr),
                        TProgramKind::player);
     bool shown = false;
@@ -102,7 +103,7 @@ TEST(ConnectionDialogInThePlayer, EditingDoesNothing) {
     model.conexiones.menu_editar("1 - C (IOCP)");
     TConnectionDialog d;
     d.type = "IOCP";
-    d.interval = "0";
+    d.interval = std::string("0");
     EXPECT_FALSE(model.conexiones.add_connexion(d));
     EXPECT_FALSE(shown);
     EXPECT_EQ(model.conexiones.total_iocp(), 1);

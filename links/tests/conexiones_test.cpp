@@ -22,7 +22,7 @@ using Strings = std::vector<std::string>;
 class Conexiones : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensure_qt_application();
+        test::ensure_qt_application();
         test::use_own_peer_tag();
     }
 
@@ -49,7 +49,7 @@ protected:
         return lines;
     }
     bool wait_for_line(const std::string& line) {
-        return wait_until([&] {
+        return test::wait_until([&] {
             const auto& all = model.host.shell.log_list();
             return std::find(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end(), line) !=
                    all.end();
@@ -177,7 +177,7 @@ TEST_F(Conexiones, StoppingBeforeTheFirstAttemptLeavesNothingBehind) {
     const QPointer<const QObject> io = conexiones.iocp(1)->io_object();
     new_lines();
     model.stop();
-    run_events_for(200);
+    test::run_events_for(200);
     EXPECT_TRUE(io.isNull());
     EXPECT_FALSE(peer.accept(0).open());
     EXPECT_EQ(card(1).items[item_status], "Stop");
@@ -258,7 +258,7 @@ TEST_F(Conexiones, FsuipcRetriesUntilThePeerRunsThenRoutesRegistrationsReadsAndW
     EXPECT_EQ(card(0).items[item_status], "Connected");
     ASSERT_TRUE(peer.wait_for_line("open"));
     conexiones.register_fsuipc_offset(0x0560, 4);
-    EXPECT_TRUE(wait_until([&] { return conexiones.read_fsuipc(0x0560, 4) == 77; }));
+    EXPECT_TRUE(test::wait_until([&] { return conexiones.read_fsuipc(0x0560, 4) == 77; }));
     conexiones.write_fsuipc(0x0BC8, 2, 0x8000);
     EXPECT_TRUE(peer.wait_for_line("write 0x0BC8 2 -32768"));
     EXPECT_EQ(peer.count_lines_starting("write"), 1u);
@@ -266,6 +266,23 @@ TEST_F(Conexiones, FsuipcRetriesUntilThePeerRunsThenRoutesRegistrationsReadsAndW
     EXPECT_EQ(card(0).items[item_status], "Stop");
     EXPECT_EQ(conexiones.read_fsuipc(0x0560, 4), 0);
     EXPECT_TRUE(peer.wait_for_line("close"));
+}
+
+TEST_F(Conexiones, FsuipcShowsALostPeerOnItsCardAndLogThenConnectsAgainWhenItIsBack) {
+    load(fsuipc_element);
+    auto peer = std::make_unique<test::TPeerProcess>(std::vector<std::string>{"fsuipc"});
+    model.run();
+    ASSERT_TRUE(wait_for_line("FSUIPC Client Connection MSG=Connected"));
+    new_lines();
+    peer->kill(SIGKILL);
+    peer->wait_exit();
+    ASSERT_TRUE(wait_for_line("FSUIPC Client Connection MSG=Error: Impossible connect with host"));
+    EXPECT_EQ(card(0).items[item_status], "Error: Impossible connect with host");
+    new_lines();
+    peer = std::make_unique<test::TPeerProcess>(std::vector<std::string>{"fsuipc"});
+    ASSERT_TRUE(wait_for_line("FSUIPC Client Connection MSG=Connected")); // the 3-second retry
+    EXPECT_TRUE(peer->wait_for_line("open"));
+    model.stop();
 }
 
 TEST_F(Conexiones, IflyConnectsToItsPeerSendsCommandsAndReadsVariables) {
@@ -289,7 +306,7 @@ TEST_F(Conexiones, IflyConnectsToItsPeerSendsCommandsAndReadsVariables) {
     EXPECT_EQ(card(10).items[item_status], "Stop");
     EXPECT_TRUE(conexiones.read_ifly(893).is_empty());
     conexiones.send_ifly_command(0, 2); // the link is gone
-    run_events_for(100);
+    test::run_events_for(100);
     EXPECT_EQ(peer.count_lines_starting("command"), 1u);
 }
 
@@ -330,7 +347,7 @@ TEST_F(Conexiones, ScriptWritesReachTheClientAndReadsComeFromItsCache) {
     model.run();
     TRawSocket accepted = peer.accept();
     accepted.line();
-    ASSERT_TRUE(wait_until([&] { return conexiones.slot(1).estado == 0; }));
+    ASSERT_TRUE(test::wait_until([&] { return conexiones.slot(1).estado == 0; }));
     conexiones.write_iocp_client(1, 20, 7);
     EXPECT_EQ(conexiones.read_iocp_client(1, 20), 7);
     EXPECT_EQ(accepted.line(), "Arn.Resp:20=7:");

@@ -3,7 +3,7 @@
 // system does not allow one, the tests are skipped.
 #include "link_recorder.h"
 #include "links/uiocppnp.h"
-#include "qt_event_loop.h"
+#include "test_support/qt_event_loop.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -60,7 +60,7 @@ public:
 
     // The datagrams heard within the time.
     std::vector<std::string> heard_for(int milliseconds) {
-        run_events_for(milliseconds);
+        test::run_events_for(milliseconds);
         std::vector<std::string> heard;
         char buffer[2048];
         for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) >= 0;)
@@ -77,9 +77,9 @@ protected:
     void SetUp() override {
         if (!private_broadcast_network())
             GTEST_SKIP() << "no private network namespace (unshare -n is not permitted here)";
-        ensure_qt_application();
+        test::ensure_qt_application();
         other.emplace(); // inside the namespace
-        server.puerto = "0";
+        server.puerto = std::string("0");
         server.address = "127.0.0.1";
         server.alias = "Cockpit A";
     }
@@ -129,7 +129,7 @@ TEST_F(Discovery, AnnouncementsFillTheListAndQueriesTakeTheLastUsableOne) {
     other->broadcast(announcement("Panel", "8091"));
     other->broadcast(announcement("Gone", "0"));
     other->broadcast(announcement("NoOs", "7", "UIocpPnp-Serial:5\r\n"));
-    ASSERT_TRUE(wait_until([] { return TUIOCPPNP::servers().size() == 4; }));
+    ASSERT_TRUE(test::wait_until([] { return TUIOCPPNP::servers().size() == 4; }));
     EXPECT_EQ(looker.getport("panel"), "8091");
     EXPECT_EQ(looker.getip("Panel"), "127.0.0.1");
     EXPECT_EQ(looker.gettype("Panel"), "SIM");
@@ -147,7 +147,7 @@ TEST_F(Discovery, AWithdrawEmptiesTheListAndAsksAgain) {
     looker.answers_discover = false;
     ASSERT_TRUE(looker.iniciar());
     other->broadcast(announcement("Panel", "8090"));
-    ASSERT_TRUE(wait_until([] { return TUIOCPPNP::servers().size() == 1; }));
+    ASSERT_TRUE(test::wait_until([] { return TUIOCPPNP::servers().size() == 1; }));
     other->heard_for(50);
     other->broadcast("NOTIFYOUT * UIOCPPNP/1.1\r\nUIocpPnp-Serial:1\r\n");
     const std::vector<std::string> heard = other->heard_for(200);
@@ -161,14 +161,14 @@ TEST_F(Discovery, TheListStopsAtAHundredRecordsAndLongDatagramsAreCut) {
     looker.answers_discover = false;
     ASSERT_TRUE(looker.iniciar());
     for (int i = 0; i < 120; ++i)
-        other->broadcast(announcement("M" + std::to_string(i), "1"));
-    ASSERT_TRUE(wait_until([] { return TUIOCPPNP::servers().size() == 100; }));
-    run_events_for(100);
+        other->broadcast(announcement(std::string("M").append(std::to_string(i)), "1"));
+    ASSERT_TRUE(test::wait_until([] { return TUIOCPPNP::servers().size() == 100; }));
+    test::run_events_for(100);
     EXPECT_EQ(TUIOCPPNP::servers().size(), 100u);
     looker.refrescar();
     other->broadcast(
         announcement("Long", "9", "UIocpPnp-Serial:" + std::string(300, '7') + "\r\n"));
-    ASSERT_TRUE(wait_until([] { return TUIOCPPNP::servers().size() == 1; }));
+    ASSERT_TRUE(test::wait_until([] { return TUIOCPPNP::servers().size() == 1; }));
     EXPECT_EQ(TUIOCPPNP::servers()[0].alias, "Long");
     EXPECT_EQ(TUIOCPPNP::servers()[0].sn, ""); // its Os header is beyond the 255 bytes read
 }

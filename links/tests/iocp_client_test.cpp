@@ -14,7 +14,7 @@ using Strings = std::vector<std::string>;
 
 class IocpClient : public ::testing::Test {
 protected:
-    void SetUp() override { ensure_qt_application(); }
+    void SetUp() override { test::ensure_qt_application(); }
 
     // A client with id 3 towards `port`, connect delay 1 ms.
     std::unique_ptr<TIOCPCLIENT> make_client(std::uint16_t port) {
@@ -34,7 +34,7 @@ protected:
         peer = server.accept();
         ASSERT_TRUE(peer.open());
         ASSERT_EQ(peer.line(), "Arn.Inicio:");
-        ASSERT_TRUE(wait_until([&] { return !recorder.statuses.empty(); }));
+        ASSERT_TRUE(test::wait_until([&] { return !recorder.statuses.empty(); }));
     }
 
     // The events that a line gives, up to the sentinel sent after it.
@@ -42,7 +42,7 @@ protected:
         recorder.events.clear();
         peer.send(line);
         peer.send("Arn.Resp:9999=424242:\r\n");
-        wait_until([&] {
+        test::wait_until([&] {
             return !recorder.events.empty() && recorder.events.back() == "change 3 9999=424242";
         });
         Strings events = recorder.events;
@@ -112,7 +112,7 @@ TEST_F(IocpClient, HalfLinesWaitForTheirEnd) {
     connect_client();
     recorder.events.clear();
     peer.send("Arn.Resp:1");
-    run_events_for(30);
+    test::run_events_for(30);
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(events_of("=7:\r\n"), Strings{"change 3 1=7"});
 }
@@ -128,15 +128,15 @@ TEST_F(IocpClient, EndFromTheServerDropsTheConnectionWithoutAMessage) {
     connect_client();
     peer.send("Arn.Fin:\r\n");
     EXPECT_TRUE(peer.closed_by_peer());
-    EXPECT_TRUE(wait_until([&] { return recorder.events.back() == "closed 3"; }));
+    EXPECT_TRUE(test::wait_until([&] { return recorder.events.back() == "closed 3"; }));
     EXPECT_EQ(recorder.statuses, Strings{"3:0"}); // no status for a closed connection
 }
 
 TEST_F(IocpClient, AServerThatClosesIsReportedOnceAndGivesNoStatus) {
     connect_client();
     peer.close();
-    EXPECT_TRUE(wait_until([&] { return recorder.events.back() == "closed 3"; }));
-    run_events_for(50);
+    EXPECT_TRUE(test::wait_until([&] { return recorder.events.back() == "closed 3"; }));
+    test::run_events_for(50);
     EXPECT_EQ(recorder.events, (Strings{"connect 3", "closed 3"}));
     EXPECT_EQ(recorder.statuses, Strings{"3:0"});
 }
@@ -145,7 +145,7 @@ TEST_F(IocpClient, AnOverlongLineClosesTheConnection) {
     connect_client();
     peer.send(std::string(70000, '1'));
     EXPECT_TRUE(peer.closed_by_peer());
-    EXPECT_TRUE(wait_until([&] { return recorder.events.back() == "closed 3"; }));
+    EXPECT_TRUE(test::wait_until([&] { return recorder.events.back() == "closed 3"; }));
 }
 
 TEST_F(IocpClient, WritesAndKeysGoOutAndWritesFillTheCacheAtOnce) {
@@ -171,8 +171,8 @@ TEST_F(IocpClient, CloseSendsTheEndAndReportsStopped) {
 TEST_F(IocpClient, AFailedAttemptIsReportedOnce) {
     client = make_client(closed_port());
     client->conectar();
-    EXPECT_TRUE(wait_until([&] { return !recorder.statuses.empty(); }));
-    run_events_for(50);
+    EXPECT_TRUE(test::wait_until([&] { return !recorder.statuses.empty(); }));
+    test::run_events_for(50);
     EXPECT_EQ(recorder.events, Strings{"fail 3"});
     EXPECT_EQ(recorder.statuses, Strings{"3:1"});
 }
@@ -181,7 +181,7 @@ TEST_F(IocpClient, APortThatIsNoNumberFails) {
     client = make_client(0);
     client->datos_conexion.puerto = "80x";
     client->conectar();
-    EXPECT_TRUE(wait_until([&] { return !recorder.statuses.empty(); }));
+    EXPECT_TRUE(test::wait_until([&] { return !recorder.statuses.empty(); }));
     EXPECT_EQ(recorder.statuses, Strings{"3:1"});
 }
 
@@ -191,7 +191,7 @@ TEST_F(IocpClient, DiscardingAPendingClientLeavesNoSocketOrTimer) {
     client->conectar();
     const QPointer<const QObject> io = client->io_object();
     client.reset();
-    run_events_for(200);
+    test::run_events_for(200);
     EXPECT_TRUE(io.isNull());
     EXPECT_FALSE(server.accept(0).open());
     EXPECT_TRUE(recorder.events.empty());

@@ -14,7 +14,7 @@ using Strings = std::vector<std::string>;
 class IocpServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensure_qt_application();
+        test::ensure_qt_application();
         server.puerto = "0";
         server.address = "127.0.0.1";
         server.OnStatus = recorder.status_handler();
@@ -54,7 +54,7 @@ TEST_F(IocpServer, SubscriptionsSkipWhatIsNoOffset) {
 // sent before, so every value differs from the last sent one. Later writes
 // send only what changed.
 bool first_and_later_broadcasts() {
-    ensure_qt_application();
+    test::ensure_qt_application();
     TLinkRecorder recorder;
     TIOCPSERVER server(recorder);
     server.puerto = "0";
@@ -118,6 +118,17 @@ TEST_F(IocpServer, AClientWriteWithoutClosingColonCommitsOnTheCarriageReturn) {
     EXPECT_EQ(TIOCPSERVER::server_value(130), 3);
 }
 
+TEST_F(IocpServer, AnOffsetMarkedForEveryWriteReportsRepeatedValuesOthersOnlyChanges) {
+    server.report_every_write(135);
+    server.report_every_write(10000); // no offset: ignored
+    TRawSocket writer = subscriber(":");
+    writer.send("Arn.Resp:135=1:136=1:\r\nArn.Resp:135=1:136=1:\r\nArn.Resp:135=1:\r\n");
+    test::wait_until([&] { return recorder.events.size() >= 4; });
+    test::run_events_for(30);
+    EXPECT_EQ(recorder.events,
+              (Strings{"server 135=1", "server 136=1", "server 135=1", "server 135=1"}));
+}
+
 TEST_F(IocpServer, ReadsClientWritesTableDriven) {
     TRawSocket writer = subscriber(":");
     struct Case {
@@ -140,9 +151,9 @@ TEST_F(IocpServer, ReadsClientWritesTableDriven) {
         // Wait for what must come however slow the machine; a block that must
         // give nothing gets a short while to show that it does not.
         if (c.events.empty())
-            run_events_for(30);
+            test::run_events_for(30);
         else
-            wait_until([&] { return recorder.events.size() >= c.events.size(); });
+            test::wait_until([&] { return recorder.events.size() >= c.events.size(); });
         EXPECT_EQ(recorder.events, c.events) << c.block;
     }
 }
@@ -181,7 +192,7 @@ TEST_F(IocpServer, ManyClientsWritingAtOnceLoseNoValue) {
         lines += "Arn.Resp:" + std::to_string(1000 + n) + "=" + std::to_string(n + 1) + ":\r\n";
     for (const TRawSocket& w : writers)
         w.send(lines);
-    EXPECT_TRUE(wait_until([&] { return TIOCPSERVER::server_value(1499) == 500; }));
+    EXPECT_TRUE(test::wait_until([&] { return TIOCPSERVER::server_value(1499) == 500; }));
     for (int n = 0; n < 500; ++n)
         ASSERT_EQ(TIOCPSERVER::server_value(1000 + n), n + 1);
 }
@@ -195,7 +206,7 @@ TEST_F(IocpServer, StoppingEndsEveryClientAndReportsStopped) {
 }
 
 TEST(IocpServerListen, APortOrAddressThatCannotBeOpenedSaysWhy) {
-    ensure_qt_application();
+    test::ensure_qt_application();
     TRawListener taken;
     TLinkRecorder recorder;
     struct Case {

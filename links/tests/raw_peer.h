@@ -3,7 +3,7 @@
 // that the links are checked against something other than themselves. Every
 // wait lets the Qt event loop run, since the links live on it.
 
-#include "qt_event_loop.h"
+#include "test_support/qt_event_loop.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -57,14 +57,14 @@ public:
             else if (n < 0 && errno != EAGAIN && errno != EINTR)
                 return;
             else
-                run_events_for(1);
+                test::run_events_for(1);
         }
     }
 
     // The next CR LF ended line, without its end; empty after five seconds.
     std::string line() {
         std::string result;
-        wait_until([&] {
+        test::wait_until([&] {
             pull();
             const std::size_t end = in_.find("\r\n");
             if (end == std::string::npos) return false;
@@ -77,14 +77,14 @@ public:
 
     // Everything that arrives within the time.
     std::string received_for(int milliseconds) {
-        run_events_for(milliseconds);
+        test::run_events_for(milliseconds);
         pull();
         return std::exchange(in_, {});
     }
 
     // The other side closed the connection (within five seconds).
     bool closed_by_peer() {
-        return wait_until([&] { return pull() == 0; });
+        return test::wait_until([&] { return pull() == 0; });
     }
 
     static sockaddr_in loopback(std::uint16_t port) {

@@ -1,4 +1,5 @@
 #include "project_fixture.h"
+#include "shell/file_io.h"
 #include "shell/log_channel.h"
 #include "shell/project_file.h"
 
@@ -186,7 +187,7 @@ TEST_F(ModuleTable, GlobalsAreAppendedWithoutNodeOrModification) {
 
 TEST_F(ModuleTable, SlotBeyondTheLastIsRefusedWithALogLine) {
     for (int i = 0; i < TModuleTable::slot_count; ++i)
-        ASSERT_EQ(modules().add_newcode("M" + std::to_string(i)), i);
+        ASSERT_EQ(modules().add_newcode(std::string("M").append(std::to_string(i))), i);
     EXPECT_EQ(modules().add_newcode("ONE MORE"), -1);
     EXPECT_EQ(modules().cont_codigos(), TModuleTable::slot_count);
     ASSERT_FALSE(model.shell.log_list().empty());

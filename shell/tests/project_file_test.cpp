@@ -1,5 +1,6 @@
 #include "engine/text/text.h"
 #include "project_fixture.h"
+#include "shell/file_io.h"
 #include "shell/project_file.h"
 #include "shell/request_xml.h"
 

@@ -115,7 +115,7 @@ TEST(RequestElement, EncoderFactorUsesTheUsersDecimalSeparator) {
     Treqhard r;
     r.tipo = req_encoder;
     r.tipo_text = "ENCODER";
-    r.name = "E";
+    r.name = std::string("E");
     r.extra = true;
     r.enc_multi = 0.1f;
     const std::string line = request_line(r, ',');

@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     }
     {
         test::TPeerProcess peer({"ifly"});
-        test::eventually([] { return TIflyBlock().map(); });
+        // The peer serves its block before it opens its command channel.
+        test::eventually([] { return TIflyBlock().map() && TIflyCommandChannel().open(); });
         ifly_poll(shell);
     }
     return 0;

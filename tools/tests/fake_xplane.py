@@ -25,6 +25,7 @@ MAP = """# a few panel offsets
 200 both sim/cockpit2/radios/actuators/com1_frequency_hz_833 0.001
 300 write sim/cockpit/misc/barometer_setting 100 -2992
 400 command sim/lights/landing_lights_toggle
+401 command-every sim/flight_controls/flaps_down
 """
 
 
@@ -89,34 +90,49 @@ class FakeXPlane:
             self.run(0.02)
 
 
-class Bridge:
+class Program:
+    """A companion process whose output lines are read while the fake X-Plane
+    keeps answering."""
+
+    def __init__(self, *args):
+        self.proc = subprocess.Popen([VELTRAN, *args], stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+        self.buffer = b""
+
+    def line(self, fake):
+        """The next output line, serving the fake X-Plane meanwhile."""
+        end = time.time() + TIMEOUT
+        while b"\n" not in self.buffer:
+            if time.time() > end:
+                raise AssertionError("no output line; got %r" % self.buffer)
+            if select.select([self.proc.stdout], [], [], 0)[0]:
+                data = os.read(self.proc.stdout.fileno(), 4096)
+                if not data:
+                    raise AssertionError("the program ended: %r" % self.proc.stderr.read())
+                self.buffer += data
+            fake.run(0.02)
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.decode()
+
+    def line_with(self, fake, wanted):
+        """Reads lines up to `wanted`; returns those before it."""
+        before = []
+        while (line := self.line(fake)) != wanted:
+            before.append(line)
+        return before
+
+
+class Bridge(Program):
     def __init__(self, fake, map_text=MAP):
         self.dir = tempfile.mkdtemp()
         self.map = os.path.join(self.dir, "panel.map")
         with open(self.map, "w") as f:
             f.write(map_text)
-        self.proc = subprocess.Popen(
-            [VELTRAN, "bridge", "xplane", "--map", self.map, "--xplane",
-             "127.0.0.1:%d" % fake.port, "--port", "0", "--listen", "127.0.0.1", "--rate", "20"],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.buffer = b""
+        super().__init__("bridge", "xplane", "--map", self.map, "--xplane",
+                         "127.0.0.1:%d" % fake.port, "--port", "0", "--listen", "127.0.0.1",
+                         "--rate", "20")
         first = self.line(fake)
         self.port = int(first.split(" on 127.0.0.1:")[1].split(" ")[0])
-
-    def line(self, fake):
-        """The next console line, serving the fake X-Plane meanwhile."""
-        end = time.time() + TIMEOUT
-        while b"\n" not in self.buffer:
-            if time.time() > end:
-                raise AssertionError("no console line; got %r" % self.buffer)
-            if select.select([self.proc.stdout], [], [], 0)[0]:
-                data = os.read(self.proc.stdout.fileno(), 4096)
-                if not data:
-                    raise AssertionError("the bridge ended: %r" % self.proc.stderr.read())
-                self.buffer += data
-            fake.run(0.02)
-        line, self.buffer = self.buffer.split(b"\n", 1)
-        return line.decode()
 
     def stop(self, fake):
         self.proc.terminate()
@@ -188,6 +204,14 @@ def check_write():
     fake.run_until(lambda: len(fake.commands) == 3, "three commands")
     fake.run(0.3)
     expect(fake.commands, ["sim/lights/landing_lights_toggle"] * 3)
+    # An every-write command goes out for each write, repeated values and 0
+    # included, even several in one line.
+    fake.commands.clear()
+    expect(companion(fake, "iocp", "set", target, "401=1", "401=1", "401=0").returncode, 0)
+    expect(companion(fake, "iocp", "set", target, "401=0").returncode, 0)
+    fake.run_until(lambda: len(fake.commands) == 4, "four commands")
+    fake.run(0.3)
+    expect(fake.commands, ["sim/flight_controls/flaps_down"] * 4)
     expect(bridge.stop(fake), 0)
 
 
@@ -212,6 +236,70 @@ def check_restart():
     expect(fake.subs, {})
 
 
+PROJECT = """<Project Title="XP" version="72"><Connections>
+<IOCP id="1" Title="Bridge" IP="127.0.0.1" Port="%d" Alias="" Auto_Connection="1"></IOCP>
+</Connections><Modules><Code Title="GEAR" request="0" encrypted="0"><PASCAL><![CDATA[PROGRAM GEAR;
+procedure OnIOCPConnect(socket: integer);
+begin
+  RegIOCPOffset(socket, 101);
+end;
+procedure OnIOCPChange(socket, offset, value: integer);
+begin
+  debug('GEAR ' + IntToStr(offset) + '=' + IntToStr(value));
+end;
+Begin
+End.]]></PASCAL></Code></Modules></Project>"""
+
+
+def check_project_restart():
+    """A project's script keeps hearing X-Plane's values after X-Plane
+    restarts, on the IOCP connection it had before."""
+    leg = "sim/flightmodel2/gear/deploy_ratio[0]"
+    fake = FakeXPlane()
+    fake.values[leg] = 0.5
+    bridge = Bridge(fake)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "xp.pscp")
+        with open(path, "w") as f:
+            f.write(PROJECT % bridge.port)
+        project = Program("project", "run", path, "--for", "30")
+        try:
+            before = project.line_with(fake, 'Code="GEAR", Text="GEAR 101=50"')
+            expect(before.count("IOCP Client Connection ID=1 MSG=Connected"), 1)
+            port = fake.port
+            fake.close()
+            expect(bridge.line_with(FakeIdle(), "X-Plane at 127.0.0.1:%d is not answering" % port),
+                   ["X-Plane at 127.0.0.1:%d is answering" % port])
+            fake = FakeXPlane(port)  # a new X-Plane: no subscriptions, the gear moved
+            fake.values[leg] = 0.75
+            between = project.line_with(fake, 'Code="GEAR", Text="GEAR 101=75"')
+            if any("IOCP Client Connection" in line for line in between):
+                raise AssertionError("the IOCP connection did not last: %r" % between)
+        finally:
+            project.proc.terminate()
+            project.proc.wait(TIMEOUT)
+    expect(bridge.stop(fake), 0)
+
+
+def check_discover():
+    """The bridge answers discovery for its alias, inside a private network
+    namespace; X-Plane is the namespace's own 127.0.0.1."""
+    if subprocess.run(["unshare", "-n", "true"], stderr=subprocess.DEVNULL).returncode != 0:
+        print("skipped: unshare -n is not permitted here")
+        sys.exit(77)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "panel.map")
+        with open(path, "w") as f:
+            f.write(MAP)
+        script = ('ip link set lo up && ip route add 255.255.255.255/32 dev lo src 127.0.0.1 && '
+                  '{ "$0" bridge xplane --map "$1" --port 4712 --listen 127.0.0.1 '
+                  '--alias "X-Plane Panel" > /dev/null & '
+                  'sleep 1; "$0" iocp discover --for 1; kill $!; }')
+        out = subprocess.run(["unshare", "-n", "sh", "-c", script, VELTRAN, path],
+                             stdout=subprocess.PIPE, timeout=TIMEOUT).stdout.decode()
+    expect(out.splitlines(), ["X-Plane Panel\t127.0.0.1\t4712\tCLIENT\t7.0"])
+
+
 class FakeIdle:
     """X-Plane gone: nothing listens."""
 
@@ -228,7 +316,7 @@ def check_map_errors():
                               capture_output=True, text=True, timeout=TIMEOUT)
         expect(proc.returncode, 1)
         expect(proc.stderr, "%s:2: duplicate offset 100\n"
-               "%s:3: unknown direction \"sideways\" (read, write, both or command)\n"
+               "%s:3: unknown direction \"sideways\" (read, write, both, command or command-every)\n"
                "%s:4: offset 10000 is outside 0..9999\n"
                "%s:5: a scale of 0\n" % (path, path, path, path))
 
@@ -260,7 +348,8 @@ def fly():
 
 
 CHECKS = {"fly": fly, "publish": check_publish, "write": check_write, "restart": check_restart,
-          "map-errors": check_map_errors}
+          "map-errors": check_map_errors, "project-restart": check_project_restart,
+          "discover": check_discover}
 
 if __name__ == "__main__":
     CHECKS[sys.argv[1]]()

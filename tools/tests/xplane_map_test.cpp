@@ -11,10 +11,11 @@ TEST(XPlaneMap, ReadsEveryDirectionWithScaleAndBiasDefaults) {
                               "100 read sim/cockpit2/gauges/indicators/gear[2]\t# nose light\n"
                               "200 both sim/cockpit2/radios/actuators/com1_frequency_hz_833 0.001\n"
                               "300 write sim/cockpit/misc/barometer_setting 100 -5.5\n"
-                              "  400   command   sim/lights/landing_lights_toggle\r\n",
+                              "  400   command   sim/lights/landing_lights_toggle\r\n"
+                              "401 command-every sim/flight_controls/flaps_down\n",
                               "panel.map");
     ASSERT_TRUE(map.errors.empty()) << map.errors.front();
-    ASSERT_EQ(map.entries.size(), 4u);
+    ASSERT_EQ(map.entries.size(), 5u);
     EXPECT_EQ(map.entries[0].offset, 100);
     EXPECT_EQ(map.entries[0].direction, TDirection::read);
     EXPECT_EQ(map.entries[0].target, "sim/cockpit2/gauges/indicators/gear[2]");
@@ -27,6 +28,10 @@ TEST(XPlaneMap, ReadsEveryDirectionWithScaleAndBiasDefaults) {
     EXPECT_EQ(map.entries[2].bias, -5.5);
     EXPECT_EQ(map.entries[3].direction, TDirection::command);
     EXPECT_EQ(map.entries[3].target, "sim/lights/landing_lights_toggle");
+    EXPECT_FALSE(map.entries[3].every_write);
+    EXPECT_EQ(map.entries[4].direction, TDirection::command);
+    EXPECT_TRUE(map.entries[4].every_write);
+    EXPECT_EQ(map.entries[4].target, "sim/flight_controls/flaps_down");
 }
 
 TEST(XPlaneMap, MalformedLinesGiveFileLineAndReasonTableDriven) {
@@ -42,7 +47,7 @@ TEST(XPlaneMap, MalformedLinesGiveFileLineAndReasonTableDriven) {
         {"-1 read a", "m.map:2: offset -1 is outside 0..9999"},
         {"99999999999 read a", "m.map:2: offset 99999999999 is outside 0..9999"},
         {"100 readwrite a",
-         "m.map:2: unknown direction \"readwrite\" (read, write, both or command)"},
+         "m.map:2: unknown direction \"readwrite\" (read, write, both, command or command-every)"},
         {"100 read a 0", "m.map:2: a scale of 0"},
         {"100 read a -0.0", "m.map:2: a scale of 0"},
         {"100 read a two", "m.map:2: scale \"two\" is no number"},

@@ -128,6 +128,20 @@ TEST_F(FsuipcClient, APeerThatDiesFailsTheExchangeAndLeavesNothingBehind) {
     EXPECT_EQ(result, fsuipc_nofs);
 }
 
+// With nothing queued there is no exchange, yet the peer's going is seen.
+TEST_F(FsuipcClient, APeerThatDiesFailsEvenAnEmptyProcess) {
+    auto peer = start_peer();
+    ASSERT_TRUE(client.Open(0, result));
+    ASSERT_TRUE(peer->wait_for_line("open"));
+    EXPECT_FALSE(client.Process(result));
+    EXPECT_EQ(result, fsuipc_nodata); // the peer still there
+    peer->kill(SIGKILL);
+    peer->wait_exit();
+    EXPECT_FALSE(client.Process(result));
+    EXPECT_EQ(result, fsuipc_sendmsg);
+    EXPECT_FALSE(client.is_open());
+}
+
 // The peer stops answering, then dies while the client waits for its answer.
 TEST_F(FsuipcClient, APeerThatDiesDuringAnExchangeFailsIt) {
     auto peer = start_peer();

@@ -1,31 +1,20 @@
 // TFSUIPC against the real peer: open and close with their events and
 // statuses, polling with change detection, and writes.
 #include "links/fsuipc/fsuipc_link.h"
+#include "links/simlink/tests/sim_link_fixture.h"
 #include "recording_fsuipc_events.h"
-#include "shell/shell_state.h"
-#include "test_support/peer_process.h"
-
-#include "host/tests/fake_log_view.h"
-#include "test_support/qt_event_loop.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace veltran {
 namespace {
 
 using test::TPeerProcess;
 
-class FsuipcLink : public ::testing::Test {
+class FsuipcLink : public test::SimLinkTest<TFSUIPC, test::TRecordingFsuipcEvents> {
 protected:
-    static void SetUpTestSuite() { test::ensure_qt_application(); }
-
-    void SetUp() override {
-        test::use_own_peer_tag();
-        shell.debug_page_visible = true;
-        shell.set_view(&log);
-        link.OnStatus = [this](int id, int code) { statuses.push_back({id, code}); };
-        link.set_interval(10);
-    }
     void TearDown() override {
         if (link.conectado_fsuipc()) link.desconectardllfsuipc();
     }
@@ -43,13 +32,6 @@ protected:
     bool changes_reach(std::size_t count) {
         return test::wait_until([&] { return events.values.size() >= count; });
     }
-
-    TShell shell{TProgramKind::editor};
-    test::TFakeLogView log;
-    test::TRecordingFsuipcEvents events;
-    std::vector<std::pair<int, int>> statuses;
-    TFSUIPC link{events, shell};
-    std::unique_ptr<TPeerProcess> peer;
 };
 
 TEST_F(FsuipcLink, WithoutAPeerTheOpenFailsOnceWithTheText) {
@@ -165,17 +147,35 @@ TEST_F(FsuipcLink, RegistrationsBeyondTheTableAreRefusedWithADebugLine) {
     link.desconectardllfsuipc(); // empties the table for the tests after this one
 }
 
-TEST_F(FsuipcLink, APeerThatDiesStopsTheChangesWithoutHarm) {
-    start_peer({"set 0x0BC8 2 3"});
-    ASSERT_EQ(link.conectardllfsuipc(), fsuipc_ok);
-    link.iniciar_offsetfsuipc(0x0BC8, 2);
-    ASSERT_TRUE(changes_reach(1));
-    peer->kill(SIGKILL);
-    peer->wait_exit();
-    test::run_events_for(100);
-    link.escribe_fsuipcdll(0x0BC8, 2, 4);
-    EXPECT_EQ(events.values.size(), 1u);
-    EXPECT_TRUE(link.conectado_fsuipc());
+// A link whose peer is gone can never exchange again: it ends once, as a
+// failed open does, so that the manager shows it and retries.
+TEST_F(FsuipcLink, APeerThatDiesEndsTheLinkWithOneErrorAndStatusFailed) {
+    for (const bool by_write : {false, true}) {
+        SCOPED_TRACE(by_write ? "noticed by a write" : "noticed by the poll");
+        events.calls.clear();
+        statuses.clear();
+        start_peer({"set 0x0BC8 2 3"});
+        if (by_write) link.set_interval(60000); // only the open's poll
+        ASSERT_EQ(link.conectardllfsuipc(), fsuipc_ok);
+        link.iniciar_offsetfsuipc(0x0BC8, 2);
+        if (!by_write) {
+            ASSERT_TRUE(changes_reach(events.values.size() + 1));
+        }
+        peer->kill(SIGKILL);
+        peer->wait_exit();
+        if (by_write) link.escribe_fsuipcdll(0x0BC8, 2, 4);
+        ASSERT_TRUE(test::wait_until([&] { return !link.conectado_fsuipc(); }));
+        test::run_events_for(50);
+        link.escribe_fsuipcdll(0x0BC8, 2, 5); // closed: nothing happens
+        link.procesa_fsuipc();
+        EXPECT_EQ(events.calls.back(), "error Error FSUIPC IPC sendmessage failed all retries");
+        EXPECT_EQ(std::count_if(events.calls.begin(), events.calls.end(),
+                                [](const std::string& c) { return c.starts_with("error"); }),
+                  1);
+        EXPECT_EQ(statuses, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
+        EXPECT_EQ(link.leer_fsuipcdll(0x0BC8, 2), 0);
+        link.set_interval(10);
+    }
 }
 
 } // namespace

@@ -1,11 +1,7 @@
 // TIFLY against the real peer: the open's status codes and debug lines,
 // polling, commands, and a lost aircraft.
 #include "links/ifly/ifly_link.h"
-#include "shell/shell_state.h"
-#include "test_support/peer_process.h"
-
-#include "host/tests/fake_log_view.h"
-#include "test_support/qt_event_loop.h"
+#include "links/simlink/tests/sim_link_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +29,8 @@ bool channel_there() {
     return channel.open();
 }
 
-class IflyLink : public ::testing::Test {
+class IflyLink : public test::SimLinkTest<TIFLY, TRecordingIflyEvents> {
 protected:
-    static void SetUpTestSuite() { test::ensure_qt_application(); }
-
-    void SetUp() override {
-        test::use_own_peer_tag();
-        shell.debug_page_visible = true;
-        shell.set_view(&log);
-        link.OnStatus = [this](int id, int code) { statuses.push_back({id, code}); };
-        link.set_interval(10);
-    }
-
     // The peer, once it serves its block and its channel is as asked.
     void start_peer(bool window = true) {
         peer = std::make_unique<TPeerProcess>(std::vector<std::string>{"ifly"});
@@ -64,13 +50,6 @@ protected:
             if (line.starts_with(prefix)) return true;
         return false;
     }
-
-    TShell shell{TProgramKind::editor};
-    test::TFakeLogView log;
-    TRecordingIflyEvents events;
-    std::vector<std::pair<int, int>> statuses;
-    TIFLY link{events, shell};
-    std::unique_ptr<TPeerProcess> peer;
 };
 
 TEST_F(IflyLink, OpenStatusTellsWhatIsMissing) {
