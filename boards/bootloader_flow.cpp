@@ -190,6 +190,10 @@ void TBootloaderFlow::motor_feedback(std::uint8_t feedback1, std::uint8_t feedba
     if (previous_) previous_->motor_feedback(feedback1, feedback2);
 }
 
+void TBootloaderFlow::device_changed() {
+    if (previous_) previous_->device_changed();
+}
+
 void TBootloaderFlow::add(std::string_view line) {
     view_.memo_added(line);
 }

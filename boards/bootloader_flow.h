@@ -71,6 +71,7 @@ public:
     void adc_arrived(std::string_view board, int axis, std::int32_t value) override;
     void motor_feedback(std::uint8_t feedback1, std::uint8_t feedback2) override;
     void bootloader_report(ThidComponent& board) override;
+    void device_changed() override;
 
 private:
     // The reason a firmware file is refused, or nothing when it is good.

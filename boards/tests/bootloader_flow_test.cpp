@@ -207,10 +207,12 @@ TEST_F(BootloaderReports, SendsNothingOnceTheBoardIsGone) {
 TEST_F(BootloaderReports, OtherReportsGoToTheWindowsBeforeAndComeBackToThem) {
     ThidComponent other;
     other.sn = "TALUX9OTHER";
+    fixture_.windows.lines.clear();
     flow_.bootloader_report(other);
     flow_.adc_arrived("X", 1, 7);
+    flow_.device_changed();
     EXPECT_EQ(fixture_.windows.lines,
-              (std::vector<std::string>{"boot TALUX9OTHER 0", "adc X 1 7"}));
+              (std::vector<std::string>{"boot TALUX9OTHER 0", "adc X 1 7", "device change"}));
     EXPECT_EQ(fixture_.boards->windows(), &flow_);
 }
 
