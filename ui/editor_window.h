@@ -25,8 +25,10 @@ class QTreeWidgetItem;
 
 namespace veltran {
 
+class TCONEXIONES;
 class TCardListView;
 class TEditorAsker;
+class TForm4;
 class TEditorPage;
 class THardwareTreeView;
 class THostModel;
@@ -116,6 +118,7 @@ public:
     TNewGlobalDialog* new_global_dialog = nullptr;
     TRequestDialog* request_dialog = nullptr;
     TListDialog* list_dialog = nullptr;
+    TForm4* connection_form = nullptr; // none without a connection manager
 
     // ---- TLogView, TMessagePump, TEditorPages
     void log_appended(const TLogLine& line) override;
@@ -148,12 +151,17 @@ private:
     void add_code_items(QMenu& menu);
     void add_module_items(QMenu& menu, TTreeNode* node);
     void add_request_items(QMenu& menu, TTreeNode* node);
-    void add_communication_items(QMenu& menu, bool connection);
+    void add_communication_items(QMenu& menu);
+    void add_connection_items(QMenu& menu, const std::string& conn);
+    using TConnectionCommand = void (*)(TCONEXIONES&, std::string_view conn);
+    void add_connection_command(QMenu& menu, const char* text, TConnectionCommand command,
+                                const std::string& conn);
     QStringList completions(int slot) const;
     std::string projects_folder() const;
 
     THostModel& model_;
     TEditorAsker& asker_;
+    TCONEXIONES* conexiones_; // the model's connection manager when it runs links
     std::array<QAction*, command_count> actions_{};
     std::map<int, TEditorPage*> editors_;
     TTreeNode* menu_node_ = nullptr;

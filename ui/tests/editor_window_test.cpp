@@ -4,6 +4,8 @@
 #include "shell/file_io.h"
 #include "shell/log_channel.h"
 #include "shell/tree_model.h"
+#include "ui/card_list_view.h"
+#include "ui/connection_form.h"
 #include "ui/editor_page.h"
 #include "ui/editor_window.h"
 #include "ui/hardware_tree_view.h"
@@ -121,8 +123,25 @@ protected:
         item(window.tree_menu(module_node(module)), "Add Request")->trigger();
     }
 
+    // New IOCP CONN. from the "Communications" menu, through its dialog.
+    void add_iocp_connection(const QString& name, const QString& port) {
+        asker.on_dialog = [&](QDialog& d) {
+            auto& form = dynamic_cast<TForm4&>(d);
+            form.name->setText(name);
+            form.ip->setText("127.0.0.1");
+            form.port->setText(port);
+            form.alias->setText("PANEL");
+            form.button->click();
+        };
+        item(window.tree_menu(model->connections.communications()), "New IOCP CONN.")->trigger();
+    }
+    TTreeNode* connection_node(const std::string& caption) {
+        return model->connections.communications()->find_child(caption);
+    }
+
     QApplication& app = application();
-    std::unique_ptr<THostModel> model = sim_model(sim_text);
+    std::unique_ptr<TLinkedModel> linked = sim_model(sim_text);
+    THostModel* model = &linked->host;
     TScriptedAsker asker;
     Tform_main window{*model, asker, false};
 
@@ -174,6 +193,12 @@ TEST_F(EditorWindow, ProjectLifeFromNewProjectToClose) {
     EXPECT_EQ(request->image, tree_image::request_base + 2);
     EXPECT_NE(window.tree->item_of(request), nullptr) << "the tree shows the new request";
 
+    // Port 9 on the loopback: nothing answers there, so the run shows the
+    // client failing.
+    add_iocp_connection("SIM", "9");
+    ASSERT_NE(connection_node("1 - SIM (IOCP)"), nullptr);
+    EXPECT_NE(window.tree->item_of(connection_node("1 - SIM (IOCP)")), nullptr);
+
     window.action(TCommand::save_project)->trigger();
     EXPECT_FALSE(model->shell.modified);
     window.action(TCommand::close_project)->trigger();
@@ -188,6 +213,11 @@ TEST_F(EditorWindow, ProjectLifeFromNewProjectToClose) {
     ASSERT_NE(window.editor_page(loaded), nullptr);
     EXPECT_TRUE(window.editor_page(loaded)->editor()->text().contains("debug('PANEL started')"));
     ASSERT_NE(module_node("PANEL")->find_child("SWITCH5"), nullptr);
+    ASSERT_NE(connection_node("1 - SIM (IOCP)"), nullptr);
+    const Tconexfs& client = model->connections.slot(1);
+    EXPECT_EQ(client.tipo, conn_iocp);
+    EXPECT_EQ(client.ip + ":" + client.port + " " + client.alias, "127.0.0.1:9 PANEL");
+    EXPECT_EQ(client.auto_, 1);
 
     // Run on the simulated boards: the module runs and hears input 5.
     window.action(TCommand::run_project)->trigger();
@@ -197,6 +227,9 @@ TEST_F(EditorWindow, ProjectLifeFromNewProjectToClose) {
         << log_text().toStdString();
     EXPECT_TRUE(log_text().contains("PANEL started"));
     EXPECT_TRUE(log_text().contains("COMPILER:")) << log_text().toStdString();
+    EXPECT_TRUE(wait_until([&] {
+        return log_text().contains("IOCP Client Connection ID=1 MSG=Error: Impossible connect");
+    })) << log_text().toStdString();
     window.action(TCommand::stop_project)->trigger();
     EXPECT_FALSE(model->shell.running);
     EXPECT_TRUE(window.action(TCommand::run_project)->isEnabled());
@@ -303,6 +336,107 @@ TEST_F(EditorWindow, TreeMenusFollowTheNodeKind) {
     item(window.tree_menu(module_node("PANEL")), "Delete CODE")->trigger();
     EXPECT_EQ(asker.questions.back(), "Do you want delete this CODE?");
     EXPECT_EQ(module_node("PANEL"), nullptr);
+}
+
+TEST_F(EditorWindow, ConnectionDialogShowsEachKindAndCancelAddsNothing) {
+    new_project("Kinds");
+    struct TKind {
+        const char* item;
+        const char* type;
+        const char* port;
+        const char* interval;
+        bool interval_enabled, auto_enabled, ip_enabled, port_and_alias_enabled;
+    };
+    const TKind kinds[] = {
+        {"New IOCP CONN.", "IOCP", "8090", "0", false, true, true, true},
+        {"New IOCP SERVER", "IOCP SERVER", "8090", "0", false, false, false, true},
+        {"New FSUIPC CONN.", "FSUIPC", "0", "100", true, true, false, false},
+        {"New IFLY CONN.", "IFLY", "0", "100", true, true, false, false},
+    };
+    for (const TKind& kind : kinds) {
+        bool shown = false;
+        asker.on_dialog = [&](QDialog& d) {
+            auto& form = dynamic_cast<TForm4&>(d);
+            shown = true;
+            EXPECT_EQ(form.windowTitle(), "New Connection");
+            EXPECT_EQ(form.type->text(), kind.type);
+            EXPECT_TRUE(form.type->isReadOnly());
+            EXPECT_EQ(form.name->text(), "");
+            EXPECT_EQ(form.port->text(), kind.port);
+            EXPECT_EQ(form.interval->text(), kind.interval);
+            EXPECT_EQ(form.interval->isEnabled(), kind.interval_enabled);
+            EXPECT_EQ(form.auto_connect->isEnabled(), kind.auto_enabled);
+            EXPECT_EQ(form.auto_connect->isChecked(), kind.auto_enabled);
+            EXPECT_EQ(form.ip->isEnabled(), kind.ip_enabled);
+            EXPECT_EQ(form.port->isEnabled(), kind.port_and_alias_enabled);
+            EXPECT_EQ(form.alias->isEnabled(), kind.port_and_alias_enabled);
+            EXPECT_EQ(form.button->text(), "CREATE");
+            form.name->setText("X");
+            form.cancel->click();
+        };
+        item(window.tree_menu(model->connections.communications()), kind.item)->trigger();
+        EXPECT_TRUE(shown) << kind.item;
+    }
+    EXPECT_TRUE(model->connections.communications()->children().empty());
+}
+
+TEST_F(EditorWindow, ConnectionDialogRefusesAnIntervalItCannotReadAndEditsInPlace) {
+    new_project("Links");
+    window.redraw();
+    asker.on_dialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TForm4&>(d);
+        form.name->setText("FS");
+        form.interval->clear();
+        type_text(form.interval, "12ab345"); // digits only, four at most
+        EXPECT_EQ(form.interval->text(), "1234");
+        form.interval->clear();
+        form.button->click();
+        EXPECT_EQ(asker.messages, std::vector<std::string>{"Interval must be a number"});
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        form.interval->setText("250");
+        form.button->click();
+    };
+    item(window.tree_menu(model->connections.communications()), "New FSUIPC CONN.")->trigger();
+    ASSERT_NE(connection_node("0 - FS (FSUIPC)"), nullptr);
+    EXPECT_EQ(model->connections.slot(fsuipc_slot).interval, 250);
+    EXPECT_NE(window.tree->item_of(connection_node("0 - FS (FSUIPC)")), nullptr);
+
+    QMenu* menu = window.tree_menu(connection_node("0 - FS (FSUIPC)"));
+    EXPECT_EQ(texts_of(menu),
+              (QStringList{"Edit CONNECTION", "Delete CONNECTION", "Disconnect", "Connect"}));
+    for (QAction* a : menu->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+
+    asker.on_dialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TForm4&>(d);
+        EXPECT_EQ(form.button->text(), "SAVE");
+        EXPECT_EQ(form.name->text(), "FS");
+        EXPECT_EQ(form.interval->text(), "250");
+        form.name->setText("FLIGHT");
+        form.auto_connect->setChecked(false);
+        form.button->click();
+    };
+    item(menu, "Edit CONNECTION")->trigger();
+    ASSERT_NE(connection_node("0 - FLIGHT (FSUIPC)"), nullptr);
+    EXPECT_EQ(model->connection_cards.cards().front()->items[item_auto], "NO");
+
+    // Delete asks first; No keeps the connection, Yes removes it.
+    asker.answers = {false};
+    item(window.tree_menu(connection_node("0 - FLIGHT (FSUIPC)")), "Delete CONNECTION")->trigger();
+    EXPECT_EQ(asker.questions.back(), "Do you want delete this connection?");
+    ASSERT_NE(connection_node("0 - FLIGHT (FSUIPC)"), nullptr);
+    asker.answers = {true};
+    item(window.tree_menu(connection_node("0 - FLIGHT (FSUIPC)")), "Delete CONNECTION")->trigger();
+    EXPECT_EQ(connection_node("0 - FLIGHT (FSUIPC)"), nullptr);
+
+    add_iocp_connection("A", "9");
+    add_iocp_connection("B", "9");
+    asker.answers = {true};
+    item(window.tree_menu(model->connections.communications()), "Delete all CONNECTIONS")
+        ->trigger();
+    EXPECT_EQ(asker.questions.back(), "Do you want delete all connections?");
+    EXPECT_TRUE(model->connections.communications()->children().empty());
+    EXPECT_EQ(window.connection_cards->count(), 0);
 }
 
 TEST_F(EditorWindow, NewCodeRefusesAnExistingName) {
