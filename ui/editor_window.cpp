@@ -296,6 +296,7 @@ void Tform_main::build_log() {
     right->addWidget(log);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 1);
+    right->setSizes({540, 180});
     auto* body = new QSplitter(Qt::Horizontal, this);
     body->addWidget(tree);
     body->addWidget(right);

@@ -3,14 +3,13 @@
 // offscreen platform draws no title bar) and its File and tray menus beside.
 #include "demo_session.h"
 #include "ui/player_window.h"
+#include "window_shot.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -19,32 +18,6 @@ namespace {
 
 constexpr int run_ms = 2500;
 constexpr int gap = 12;
-
-void run_events_for(int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QPalette dark_palette() {
-    QPalette p;
-    const QColor window(0x2B, 0x2B, 0x2B), base(0x1E, 0x1E, 0x1E), text(0xE6, 0xE6, 0xE6);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3D, 0x7A, 0xD6));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Mid, QColor(0x45, 0x45, 0x45));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::Light, window); // no etched shadow
-    return p;
-}
 
 // A labelled picture of a menu.
 QPixmap menu_picture(QMenu& menu) {
@@ -60,14 +33,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    if (argc > 2 && QString(argv[2]) == "--dark") QApplication::setPalette(dark_palette());
+    veltran::shot::set_look(argc > 2 && QString(argv[2]) == "--dark");
 
     const auto session = veltran::testing::demo_session();
     veltran::TForm1 form(*session, veltran::testing::demo_player);
     form.FormCreate(veltran::testing::demo_text());
     form.showNormal();
-    run_events_for(run_ms);
+    veltran::shot::run_events_for(run_ms);
 
     const QPixmap window = form.grab();
     const QPixmap file_menu = menu_picture(*form.menuBar()->actions()[0]->menu());
@@ -91,11 +63,8 @@ int main(int argc, char** argv) {
     image.fill(palette.color(QPalette::Mid));
     QPainter painter(&image);
     painter.translate(gap, gap);
-    painter.fillRect(QRect(0, 0, window_size.width(), title_height),
-                     palette.color(QPalette::Highlight));
-    painter.setPen(palette.color(QPalette::HighlightedText));
-    painter.drawText(QRect(gap, 0, window_size.width() - gap, title_height),
-                     Qt::AlignVCenter | Qt::AlignLeft, form.windowTitle());
+    veltran::shot::draw_caption(painter, QRect(0, 0, window_size.width(), title_height),
+                                form.windowTitle(), palette);
     painter.drawPixmap(0, title_height, window);
 
     const int menus_x = window_size.width() + 2 * gap;
@@ -108,10 +77,6 @@ int main(int argc, char** argv) {
     painter.drawPixmap(menus_x, tray_y + metrics.height(), tray_menu);
     painter.end();
 
-    if (!image.save(argv[1])) {
-        std::fprintf(stderr, "player_window_shot: cannot write %s\n", argv[1]);
-        return 1;
-    }
     form.close();
-    return 0;
+    return veltran::shot::save(image, argv[1]) ? 0 : 1;
 }
