@@ -19,6 +19,10 @@ TForm4::TForm4(TCONEXIONES& conexiones, TEditorAsker& asker, QWidget* parent)
     type = new QLineEdit(this);
     type->setReadOnly(true);
     type->setFocusPolicy(Qt::NoFocus);
+    // Drawn on the window's colour, so that it does not look like a field to type in.
+    QPalette shown_only = type->palette();
+    shown_only.setColor(QPalette::Base, shown_only.color(QPalette::Window));
+    type->setPalette(shown_only);
     name = new QLineEdit(this);
     interval = new QLineEdit(this);
     auto_connect = new QCheckBox(QStringLiteral("Auto"), this);
