@@ -353,11 +353,8 @@ std::string Tform_main::projects_folder() const {
 void Tform_main::first_show(const TStartMode& mode) {
     if (!mode.player()) return showMaximized();
     showMinimized();
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray->show();
-        tray->showMessage(QStringLiteral("VELTRAN7 Project Player"),
-                          QStringLiteral("VELTRAN7 is runing in COMPILER mode."), windowIcon());
-    }
+    show_balloon(QStringLiteral("VELTRAN7 Project Player"),
+                 QStringLiteral("VELTRAN7 is runing in COMPILER mode."));
     load_project(mode.project_path);
     if (!mode.run) return;
     QTimer::singleShot(run_delay_ms, this, [this] {
@@ -366,6 +363,15 @@ void Tform_main::first_show(const TStartMode& mode) {
         model_.shell.running = true; // failed links retry only while it is set
         redraw();
     });
+}
+
+// Without a notification area the text goes to the status bar, where the
+// restored window shows it.
+void Tform_main::show_balloon(const QString& title, const QString& text) {
+    balloon_ = {title, text};
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return statusBar()->showMessage(text);
+    tray->show();
+    tray->showMessage(title, text, windowIcon());
 }
 
 // ---- commands

@@ -54,6 +54,8 @@ public:
     // The first show of the command-line modes: maximised, or minimised in
     // the tray loading (and with RUN, a second later running) a project.
     void first_show(const TStartMode& mode);
+    // The tray balloon's title and text, the last shown.
+    const std::pair<QString, QString>& balloon() const { return balloon_; }
 
     // ---- the ribbon's commands
     void New_projectClick();
@@ -139,6 +141,7 @@ private:
     void build_log();
     void build_tray();
     void build_dialogs();
+    void show_balloon(const QString& title, const QString& text);
     void bind_toolbar(TToolbarState state);
     void sync_editor_pages();
     void show_page(QWidget* page);
@@ -165,6 +168,7 @@ private:
     std::array<QAction*, command_count> actions_{};
     std::map<int, TEditorPage*> editors_;
     TTreeNode* menu_node_ = nullptr;
+    std::pair<QString, QString> balloon_;
     QMenu* node_menu_ = nullptr;
 };
 

@@ -270,6 +270,25 @@ TEST_F(EditorWindow, ClosingWhileRunningStopsTheProjectFirst) {
     EXPECT_FALSE(model->shell.running);
 }
 
+TEST_F(EditorWindow, AProjectPathWithRunStartsMinimisedWithTheBalloonAndRunsIt) {
+    new_project("Player");
+    new_code("PANEL");
+    window.editor_page(model->modules.dame_idcodigo("PANEL"))->editor()->setText(panel_code);
+    window.action(TCommand::save_project)->trigger();
+    window.action(TCommand::close_project)->trigger();
+
+    window.first_show(parse_command_line({path("Player.pscp"), " run "}));
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_EQ(window.balloon(), std::make_pair(QString("VELTRAN7 Project Player"),
+                                               QString("VELTRAN7 is runing in COMPILER mode.")));
+    EXPECT_EQ(window.windowTitle(), "VELTRAN7 - Project: Player.pscp");
+    EXPECT_FALSE(model->runner.running()) << "the run comes a second after the load";
+    EXPECT_TRUE(wait_until([&] { return model->runner.running(); }));
+    EXPECT_TRUE(wait_until([&] { return log_text().contains("PANEL started"); }))
+        << log_text().toStdString();
+    EXPECT_TRUE(window.action(TCommand::stop_project)->isEnabled());
+}
+
 TEST_F(EditorWindow, ASaveThatFailsSaysWhyAndKeepsTheModifiedFlag) {
     new_project("Lost");
     new_code("PANEL");
