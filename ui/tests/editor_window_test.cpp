@@ -28,6 +28,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <Qsci/qsciscintilla.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -504,6 +506,11 @@ TEST_F(EditorWindow, LogScrollsFromTheSixthLineAndCopiesSinceTheLastClear) {
     EXPECT_EQ(window.log->top_line(), 0);
     EXPECT_TRUE(window.log->toPlainText().contains("COMPILER:line 0 <b>"));
     EXPECT_TRUE(window.log->document()->toHtml().contains("#2e2efe"));
+    // The label keeps its colour but is drawn in the log's own font and size.
+    QTextCursor label(window.log->document()->firstBlock());
+    label.setPosition(1);
+    EXPECT_FALSE(label.charFormat().hasProperty(QTextFormat::FontSizeAdjustment));
+    EXPECT_FALSE(label.charFormat().hasProperty(QTextFormat::FontFamilies));
     window.ClearLinesClick();
     window.CopyLinesClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
