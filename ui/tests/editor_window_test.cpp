@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -610,6 +611,26 @@ TEST_F(EditorWindow, FindReportsTextNotFoundAndReplaceAllReplaces) {
     EXPECT_EQ(asker.messages, std::vector<std::string>{"Text not found"});
     EXPECT_EQ(page->replace_all("alpha", "omega"), 2);
     EXPECT_EQ(model->modules.editor_lines(page->slot()), "omega beta omega");
+}
+
+TEST_F(EditorWindow, ModulePagesRecolourTheirCodeForADarkPalette) {
+    new_project("Colours");
+    new_code("PANEL");
+    TEditorPage* page = window.editor_page(model->modules.dame_idcodigo("PANEL"));
+    const QsciLexer* lexer = page->editor()->lexer();
+    ASSERT_NE(lexer, nullptr);
+    EXPECT_LT(lexer->color(QsciLexerPascal::Keyword).lightness(), 128);
+
+    QPalette dark = page->palette();
+    const QColor paper(0x1E, 0x1E, 0x1E), text(0xE6, 0xE6, 0xE6);
+    dark.setColor(QPalette::Base, paper);
+    dark.setColor(QPalette::Text, text);
+    page->setPalette(dark);
+    EXPECT_EQ(lexer->paper(QsciLexerPascal::Keyword), paper);
+    EXPECT_EQ(lexer->color(QsciLexerPascal::Operator), text);
+    for (const int style : {QsciLexerPascal::Keyword, QsciLexerPascal::Comment,
+                            QsciLexerPascal::SingleQuotedString, QsciLexerPascal::Number})
+        EXPECT_GT(lexer->color(style).lightness(), 128) << style;
 }
 
 TEST_F(EditorWindow, CtrlIOpensTheListDialogForTheModuleAndInsertsThePick) {
