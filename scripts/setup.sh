@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libqscintilla2-qt6-dev
     libhidapi-dev libudev-dev zlib1g-dev libssl-dev libpugixml-dev
-    libx11-dev libxtst-dev xvfb xauth
+    libx11-dev libxtst-dev xvfb xauth fonts-dejavu-core
     lua5.4 liblua5.4-dev fp-compiler
     python3 openssl iproute2 util-linux
 )

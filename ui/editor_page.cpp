@@ -2,6 +2,7 @@
 
 #include "shell/shell_state.h"
 #include "ui/editor_asker.h"
+#include "ui/editor_colours.h"
 #include "ui/find_dialog.h"
 #include "ui/node_icons.h"
 
@@ -121,6 +122,7 @@ void TEditorPage::build_editor() {
     editor_->setIndentationsUseTabs(false);
     editor_->setTabWidth(2);
     editor_->setAnnotationDisplay(QsciScintilla::AnnotationBoxed);
+    apply_palette(*editor_, palette());
     editor_->setText(from_utf8(buffer_));
     editor_->setProperty("slot", slot_);
     editor_->installEventFilter(this);
@@ -130,6 +132,11 @@ void TEditorPage::build_editor() {
     connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this](int line, int col) {
         status_->showMessage(QString("%1:%2").arg(line + 1).arg(col + 1));
     });
+}
+
+void TEditorPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && editor_) apply_palette(*editor_, palette());
 }
 
 void TEditorPage::set_completions(const QStringList& words) {

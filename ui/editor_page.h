@@ -55,6 +55,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new palette (a desktop switched to dark) recolours the code.
+    void changeEvent(QEvent* event) override;
 
 private:
     void build_tool_bar();

@@ -5,12 +5,14 @@
 #include "host/builtin_procedures.h"
 #include "host/host_model.h"
 #include "host/script_events.h"
+#include "links/conexiones.h"
 #include "shell/file_io.h"
 #include "shell/tree_model.h"
 #include "standalone/exe_builder.h"
 #include "ui/board_test_windows.h"
 #include "ui/bootloader_window.h"
 #include "ui/card_list_view.h"
+#include "ui/connection_form.h"
 #include "ui/editor_asker.h"
 #include "ui/editor_page.h"
 #include "ui/hardware_tree_view.h"
@@ -108,7 +110,7 @@ QString completion_entry(std::string_view declaration) {
 
 Tform_main::Tform_main(THostModel& model, TEditorAsker& asker, bool debug_page_shown,
                        TSplashWindow* splash)
-    : model_(model), asker_(asker) {
+    : model_(model), asker_(asker), conexiones_(dynamic_cast<TCONEXIONES*>(&model.connections)) {
     TShell& shell = model_.shell;
     const auto step = [splash](int progress, const char* item) {
         if (!splash) return;
@@ -154,6 +156,7 @@ Tform_main::~Tform_main() {
     model_.boards.on_listed = nullptr;
     model_.boards.set_windows(nullptr);
     model_.modules.set_pages(nullptr);
+    if (conexiones_) conexiones_->show_dialog = nullptr;
 }
 
 void Tform_main::build_ribbon() {
@@ -294,6 +297,7 @@ void Tform_main::build_log() {
     right->addWidget(log);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 1);
+    right->setSizes({540, 180});
     auto* body = new QSplitter(Qt::Horizontal, this);
     body->addWidget(tree);
     body->addWidget(right);
@@ -343,6 +347,12 @@ void Tform_main::build_dialogs() {
     model_.boards.set_windows(board_windows.get());
     connect(test_board, &QPushButton::clicked, this,
             [this] { board_windows->testeo_tarjeta(to_utf8(board_name->text())); });
+    if (!conexiones_) return;
+    connection_form = new TForm4(*conexiones_, asker_, this);
+    conexiones_->show_dialog = [this](TConnectionDialog& dialog) {
+        connection_form->prepare(dialog);
+        asker_.exec(*connection_form);
+    };
 }
 
 void Tform_main::bind_toolbar(TToolbarState state) {
@@ -357,11 +367,8 @@ std::string Tform_main::projects_folder() const {
 void Tform_main::first_show(const TStartMode& mode) {
     if (!mode.player()) return showMaximized();
     showMinimized();
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray->show();
-        tray->showMessage(QStringLiteral("VELTRAN7 Project Player"),
-                          QStringLiteral("VELTRAN7 is runing in COMPILER mode."), windowIcon());
-    }
+    show_balloon(QStringLiteral("VELTRAN7 Project Player"),
+                 QStringLiteral("VELTRAN7 is runing in COMPILER mode."));
     load_project(mode.project_path);
     if (!mode.run) return;
     QTimer::singleShot(run_delay_ms, this, [this] {
@@ -370,6 +377,15 @@ void Tform_main::first_show(const TStartMode& mode) {
         model_.shell.running = true; // failed links retry only while it is set
         redraw();
     });
+}
+
+// Without a notification area the text goes to the status bar, where the
+// restored window shows it.
+void Tform_main::show_balloon(const QString& title, const QString& text) {
+    balloon_ = {title, text};
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return statusBar()->showMessage(text);
+    tray->show();
+    tray->showMessage(title, text, windowIcon());
 }
 
 // ---- commands
@@ -539,9 +555,9 @@ QMenu* Tform_main::tree_menu(TTreeNode* node) {
     const TTreeNode* communications = model_.connections.communications();
     const TTreeNode* codes = model_.modules.software_codes();
     if (communications && node == communications)
-        add_communication_items(*menu, false);
+        add_communication_items(*menu);
     else if (communications && node->parent() == communications)
-        add_communication_items(*menu, true);
+        add_connection_items(*menu, node->text);
     else if (codes && node == codes)
         add_code_items(*menu);
     else if (codes && node->parent() == codes)
@@ -551,15 +567,49 @@ QMenu* Tform_main::tree_menu(TTreeNode* node) {
     return menu->isEmpty() ? nullptr : menu;
 }
 
-// The connection commands belong to the connection manager, which this
-// window does not have yet: the items are shown, but do nothing.
-void Tform_main::add_communication_items(QMenu& menu, bool connection) {
-    const QStringList items =
-        connection ? QStringList{"Edit CONNECTION", "Delete CONNECTION", "Disconnect", "Connect"}
-                   : QStringList{"New IOCP CONN.", "New IOCP SERVER", "New FSUIPC CONN.",
-                                 "New IFLY CONN.", "Delete all CONNECTIONS"};
-    for (const QString& item : items)
-        menu.addAction(item)->setEnabled(false);
+void Tform_main::add_communication_items(QMenu& menu) {
+    const std::pair<const char*, TConnectionCommand> news[] = {
+        {"New IOCP CONN.", [](TCONEXIONES& c, std::string_view) { c.new_iocp(); }},
+        {"New IOCP SERVER", [](TCONEXIONES& c, std::string_view) { c.new_iocp_server(); }},
+        {"New FSUIPC CONN.", [](TCONEXIONES& c, std::string_view) { c.new_fsuipc(); }},
+        {"New IFLY CONN.", [](TCONEXIONES& c, std::string_view) { c.new_ifly(); }},
+    };
+    for (const auto& row : news)
+        add_connection_command(menu, row.first, row.second, {});
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Delete all CONNECTIONS"), this, [this] {
+        if (!asker_.ask_yes_no("Do you want delete all connections?", "Delete Connections")) return;
+        model_.connections.delete_all();
+        redraw();
+    });
+}
+
+void Tform_main::add_connection_items(QMenu& menu, const std::string& conn) {
+    add_connection_command(
+        menu, "Edit CONNECTION", [](TCONEXIONES& c, std::string_view n) { c.menu_editar(n); },
+        conn);
+    menu.addAction(QStringLiteral("Delete CONNECTION"), this, [this, conn] {
+        if (!asker_.ask_yes_no("Do you want delete this connection?", "Delete Connection")) return;
+        model_.connections.borrar_conn(connection_slot(conn));
+        redraw();
+    });
+    menu.addSeparator();
+    add_connection_command(
+        menu, "Disconnect", [](TCONEXIONES& c, std::string_view n) { c.menu_desconectar(n); },
+        conn);
+    add_connection_command(
+        menu, "Connect", [](TCONEXIONES& c, std::string_view n) { c.menu_conectar(n); }, conn);
+}
+
+// A command of the connection manager, on the node's text; a model that
+// runs no links has no manager, and its items are shown disabled.
+void Tform_main::add_connection_command(QMenu& menu, const char* text, TConnectionCommand command,
+                                        const std::string& conn) {
+    QAction* a = menu.addAction(QString::fromLatin1(text), this, [this, command, conn] {
+        command(*conexiones_, conn);
+        redraw();
+    });
+    a->setEnabled(conexiones_ != nullptr);
 }
 
 void Tform_main::add_code_items(QMenu& menu) {

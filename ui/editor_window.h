@@ -27,8 +27,10 @@ class QTreeWidgetItem;
 namespace veltran {
 
 class TBoardTestWindows;
+class TCONEXIONES;
 class TCardListView;
 class TEditorAsker;
+class TForm4;
 class TEditorPage;
 class THardwareTreeView;
 class THostModel;
@@ -54,6 +56,8 @@ public:
     // The first show of the command-line modes: maximised, or minimised in
     // the tray loading (and with RUN, a second later running) a project.
     void first_show(const TStartMode& mode);
+    // The tray balloon's title and text, the last shown.
+    const std::pair<QString, QString>& balloon() const { return balloon_; }
 
     // ---- the ribbon's commands
     void New_projectClick();
@@ -118,6 +122,7 @@ public:
     TNewGlobalDialog* new_global_dialog = nullptr;
     TRequestDialog* request_dialog = nullptr;
     TListDialog* list_dialog = nullptr;
+    TForm4* connection_form = nullptr; // none without a connection manager
     // The board test windows "TEST BOARD" opens; they go before the window.
     std::unique_ptr<TBoardTestWindows> board_windows;
 
@@ -140,6 +145,7 @@ private:
     void build_log();
     void build_tray();
     void build_dialogs();
+    void show_balloon(const QString& title, const QString& text);
     void bind_toolbar(TToolbarState state);
     void sync_editor_pages();
     void show_page(QWidget* page);
@@ -152,15 +158,21 @@ private:
     void add_code_items(QMenu& menu);
     void add_module_items(QMenu& menu, TTreeNode* node);
     void add_request_items(QMenu& menu, TTreeNode* node);
-    void add_communication_items(QMenu& menu, bool connection);
+    void add_communication_items(QMenu& menu);
+    void add_connection_items(QMenu& menu, const std::string& conn);
+    using TConnectionCommand = void (*)(TCONEXIONES&, std::string_view conn);
+    void add_connection_command(QMenu& menu, const char* text, TConnectionCommand command,
+                                const std::string& conn);
     QStringList completions(int slot) const;
     std::string projects_folder() const;
 
     THostModel& model_;
     TEditorAsker& asker_;
+    TCONEXIONES* conexiones_; // the model's connection manager when it runs links
     std::array<QAction*, command_count> actions_{};
     std::map<int, TEditorPage*> editors_;
     TTreeNode* menu_node_ = nullptr;
+    std::pair<QString, QString> balloon_;
     QMenu* node_menu_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/editor_asker.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -20,8 +21,13 @@ TLogListView::TLogListView(QWidget* parent) : QPlainTextEdit(parent) {
 void TLogListView::append_line(const TLogLine& line) {
     // The html is the channel prefix followed by the message; the message is
     // shown as text, so that a script's "<" or "&" is not taken for markup.
+    // The prefix's face and size are another toolkit's points; here the
+    // channel keeps its colour in the log's own font, as an HTML size of 8
+    // would be drawn several times too large.
+    static const QRegularExpression face_and_size(R"( (face|size)="[^"]*")",
+                                                  QRegularExpression::CaseInsensitiveOption);
     const std::string_view prefix = line.html.substr(0, line.html.size() - line.text.size());
-    appendHtml(from_utf8(prefix) + from_utf8(line.text).toHtmlEscaped());
+    appendHtml(from_utf8(prefix).remove(face_and_size) + from_utf8(line.text).toHtmlEscaped());
     verticalScrollBar()->setValue(static_cast<int>(line.top_line));
 }
 

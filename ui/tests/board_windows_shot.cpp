@@ -1,18 +1,17 @@
-// board_windows_shot OUTDIR [--dark]: the main-board, display and
+// board_windows_shot OUT_DIR SUFFIX [--dark]: the main-board, display and
 // servo/ADC test windows on simulated boards, each after a few seconds of
-// moving axes and switched inputs, written as board_main.png,
-// board_displays.png and board_servo_adc.png into OUTDIR.
+// moving axes and switched inputs, written as board-main, board-displays and
+// board-servo-adc with SUFFIX and ".png" into OUT_DIR.
 #include "board_bench.h"
-#include "shot_support.h"
 #include "ui/board_test_parts.h"
 #include "ui/board_test_window.h"
+#include "window_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleFactory>
 
 #include <cmath>
 #include <cstdio>
@@ -22,6 +21,9 @@ namespace {
 
 using namespace veltran;
 using namespace veltran::testing;
+using veltran::shot::run_events_for;
+
+QString suffix;
 
 constexpr int run_ms = 6000;
 constexpr int axis_step_ms = 50;
@@ -39,10 +41,8 @@ void turn_axes(TSimBoard& board, int address, int axes, int maximum) {
 }
 
 bool save(QWidget& window, const QString& folder, const char* name) {
-    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-    if (captioned(window).save(path)) return true;
-    std::fprintf(stderr, "board_windows_shot: cannot write %s\n", qPrintable(path));
-    return false;
+    return shot::save(shot::captioned(window),
+                      QDir(folder).filePath(QString::fromLatin1(name) + suffix + ".png"));
 }
 
 bool main_window(TBoardBench& bench, const QString& folder) {
@@ -56,7 +56,7 @@ bool main_window(TBoardBench& bench, const QString& folder) {
     for (int k = 1; k <= 3; ++k)
         window->adcs->enable(k)->setChecked(true);
     turn_axes(board, own_slot, 3, 1024);
-    return save(*window, folder, "board_main.png");
+    return save(*window, folder, "board-main");
 }
 
 bool display_window(TBoardBench& bench, const QString& folder) {
@@ -72,7 +72,7 @@ bool display_window(TBoardBench& bench, const QString& folder) {
         window->displays->digits()->button(n)->click();
     window->displays->intensity(2)->setValue(9);
     run_events_for(300);
-    return save(*window, folder, "board_displays.png");
+    return save(*window, folder, "board-displays");
 }
 
 bool servo_window(TBoardBench& bench, const QString& folder) {
@@ -85,20 +85,20 @@ bool servo_window(TBoardBench& bench, const QString& folder) {
         window->servos->slider(n)->setValue(40 * n);
     }
     turn_axes(bench.sim->board(TBoardBench::servo_index), own_slot, 4, 65535);
-    return save(*window, folder, "board_servo_adc.png");
+    return save(*window, folder, "board-servo-adc");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs("usage: board_windows_shot OUTDIR [--dark]\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: board_windows_shot OUT_DIR SUFFIX [--dark]\n", stderr);
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    if (argc > 2 && QString(argv[2]) == "--dark") QApplication::setPalette(dark_palette());
+    shot::set_look(argc > 3 && QString(argv[3]) == "--dark");
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    suffix = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(folder);
 
     TBoardBench bench;

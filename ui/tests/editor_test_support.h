@@ -4,7 +4,7 @@
 
 #include "boards/sim_controller.h"
 #include "boards/sim_script.h"
-#include "host/host_model.h"
+#include "links/linked_model.h"
 #include "ui/editor_asker.h"
 
 #include <QApplication>
@@ -107,13 +107,14 @@ private:
     }
 };
 
-inline std::unique_ptr<THostModel> sim_model(std::string_view sim_text) {
+// The editor's managers with their connection manager, on simulated boards.
+inline std::unique_ptr<TLinkedModel> sim_model(std::string_view sim_text) {
     TSimParseResult sim = parse_sim_script(sim_text, "test.sim");
-    auto model = std::make_unique<THostModel>(
+    auto linked = std::make_unique<TLinkedModel>(
         std::make_unique<TSimController>(std::move(sim.setup), TSimTrace()));
-    model->shell.read_version();
-    model->shell.init_globals();
-    return model;
+    linked->host.shell.read_version();
+    linked->host.shell.init_globals();
+    return linked;
 }
 
 } // namespace veltran::testing

@@ -4,6 +4,8 @@
 #include "shell/file_io.h"
 #include "shell/log_channel.h"
 #include "shell/tree_model.h"
+#include "ui/card_list_view.h"
+#include "ui/connection_form.h"
 #include "ui/editor_page.h"
 #include "ui/editor_window.h"
 #include "ui/hardware_tree_view.h"
@@ -26,6 +28,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -121,8 +126,25 @@ protected:
         item(window.tree_menu(module_node(module)), "Add Request")->trigger();
     }
 
+    // New IOCP CONN. from the "Communications" menu, through its dialog.
+    void add_iocp_connection(const QString& name, const QString& port) {
+        asker.on_dialog = [&](QDialog& d) {
+            auto& form = dynamic_cast<TForm4&>(d);
+            form.name->setText(name);
+            form.ip->setText("127.0.0.1");
+            form.port->setText(port);
+            form.alias->setText("PANEL");
+            form.button->click();
+        };
+        item(window.tree_menu(model->connections.communications()), "New IOCP CONN.")->trigger();
+    }
+    TTreeNode* connection_node(const std::string& caption) {
+        return model->connections.communications()->find_child(caption);
+    }
+
     QApplication& app = application();
-    std::unique_ptr<THostModel> model = sim_model(sim_text);
+    std::unique_ptr<TLinkedModel> linked = sim_model(sim_text);
+    THostModel* model = &linked->host;
     TScriptedAsker asker;
     Tform_main window{*model, asker, false};
 
@@ -174,6 +196,12 @@ TEST_F(EditorWindow, ProjectLifeFromNewProjectToClose) {
     EXPECT_EQ(request->image, tree_image::request_base + 2);
     EXPECT_NE(window.tree->item_of(request), nullptr) << "the tree shows the new request";
 
+    // Port 9 on the loopback: nothing answers there, so the run shows the
+    // client failing.
+    add_iocp_connection("SIM", "9");
+    ASSERT_NE(connection_node("1 - SIM (IOCP)"), nullptr);
+    EXPECT_NE(window.tree->item_of(connection_node("1 - SIM (IOCP)")), nullptr);
+
     window.action(TCommand::save_project)->trigger();
     EXPECT_FALSE(model->shell.modified);
     window.action(TCommand::close_project)->trigger();
@@ -188,6 +216,11 @@ TEST_F(EditorWindow, ProjectLifeFromNewProjectToClose) {
     ASSERT_NE(window.editor_page(loaded), nullptr);
     EXPECT_TRUE(window.editor_page(loaded)->editor()->text().contains("debug('PANEL started')"));
     ASSERT_NE(module_node("PANEL")->find_child("SWITCH5"), nullptr);
+    ASSERT_NE(connection_node("1 - SIM (IOCP)"), nullptr);
+    const Tconexfs& client = model->connections.slot(1);
+    EXPECT_EQ(client.tipo, conn_iocp);
+    EXPECT_EQ(client.ip + ":" + client.port + " " + client.alias, "127.0.0.1:9 PANEL");
+    EXPECT_EQ(client.auto_, 1);
 
     // Run on the simulated boards: the module runs and hears input 5.
     window.action(TCommand::run_project)->trigger();
@@ -197,6 +230,9 @@ TEST_F(EditorWindow, ProjectLifeFromNewProjectToClose) {
         << log_text().toStdString();
     EXPECT_TRUE(log_text().contains("PANEL started"));
     EXPECT_TRUE(log_text().contains("COMPILER:")) << log_text().toStdString();
+    EXPECT_TRUE(wait_until([&] {
+        return log_text().contains("IOCP Client Connection ID=1 MSG=Error: Impossible connect");
+    })) << log_text().toStdString();
     window.action(TCommand::stop_project)->trigger();
     EXPECT_FALSE(model->shell.running);
     EXPECT_TRUE(window.action(TCommand::run_project)->isEnabled());
@@ -235,6 +271,25 @@ TEST_F(EditorWindow, ClosingWhileRunningStopsTheProjectFirst) {
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(model->runner.running());
     EXPECT_FALSE(model->shell.running);
+}
+
+TEST_F(EditorWindow, AProjectPathWithRunStartsMinimisedWithTheBalloonAndRunsIt) {
+    new_project("Player");
+    new_code("PANEL");
+    window.editor_page(model->modules.dame_idcodigo("PANEL"))->editor()->setText(panel_code);
+    window.action(TCommand::save_project)->trigger();
+    window.action(TCommand::close_project)->trigger();
+
+    window.first_show(parse_command_line({path("Player.pscp"), " run "}));
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_EQ(window.balloon(), std::make_pair(QString("VELTRAN7 Project Player"),
+                                               QString("VELTRAN7 is runing in COMPILER mode.")));
+    EXPECT_EQ(window.windowTitle(), "VELTRAN7 - Project: Player.pscp");
+    EXPECT_FALSE(model->runner.running()) << "the run comes a second after the load";
+    EXPECT_TRUE(wait_until([&] { return model->runner.running(); }));
+    EXPECT_TRUE(wait_until([&] { return log_text().contains("PANEL started"); }))
+        << log_text().toStdString();
+    EXPECT_TRUE(window.action(TCommand::stop_project)->isEnabled());
 }
 
 TEST_F(EditorWindow, ASaveThatFailsSaysWhyAndKeepsTheModifiedFlag) {
@@ -305,6 +360,107 @@ TEST_F(EditorWindow, TreeMenusFollowTheNodeKind) {
     EXPECT_EQ(module_node("PANEL"), nullptr);
 }
 
+TEST_F(EditorWindow, ConnectionDialogShowsEachKindAndCancelAddsNothing) {
+    new_project("Kinds");
+    struct TKind {
+        const char* item;
+        const char* type;
+        const char* port;
+        const char* interval;
+        bool interval_enabled, auto_enabled, ip_enabled, port_and_alias_enabled;
+    };
+    const TKind kinds[] = {
+        {"New IOCP CONN.", "IOCP", "8090", "0", false, true, true, true},
+        {"New IOCP SERVER", "IOCP SERVER", "8090", "0", false, false, false, true},
+        {"New FSUIPC CONN.", "FSUIPC", "0", "100", true, true, false, false},
+        {"New IFLY CONN.", "IFLY", "0", "100", true, true, false, false},
+    };
+    for (const TKind& kind : kinds) {
+        bool shown = false;
+        asker.on_dialog = [&](QDialog& d) {
+            auto& form = dynamic_cast<TForm4&>(d);
+            shown = true;
+            EXPECT_EQ(form.windowTitle(), "New Connection");
+            EXPECT_EQ(form.type->text(), kind.type);
+            EXPECT_TRUE(form.type->isReadOnly());
+            EXPECT_EQ(form.name->text(), "");
+            EXPECT_EQ(form.port->text(), kind.port);
+            EXPECT_EQ(form.interval->text(), kind.interval);
+            EXPECT_EQ(form.interval->isEnabled(), kind.interval_enabled);
+            EXPECT_EQ(form.auto_connect->isEnabled(), kind.auto_enabled);
+            EXPECT_EQ(form.auto_connect->isChecked(), kind.auto_enabled);
+            EXPECT_EQ(form.ip->isEnabled(), kind.ip_enabled);
+            EXPECT_EQ(form.port->isEnabled(), kind.port_and_alias_enabled);
+            EXPECT_EQ(form.alias->isEnabled(), kind.port_and_alias_enabled);
+            EXPECT_EQ(form.button->text(), "CREATE");
+            form.name->setText("X");
+            form.cancel->click();
+        };
+        item(window.tree_menu(model->connections.communications()), kind.item)->trigger();
+        EXPECT_TRUE(shown) << kind.item;
+    }
+    EXPECT_TRUE(model->connections.communications()->children().empty());
+}
+
+TEST_F(EditorWindow, ConnectionDialogRefusesAnIntervalItCannotReadAndEditsInPlace) {
+    new_project("Links");
+    window.redraw();
+    asker.on_dialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TForm4&>(d);
+        form.name->setText("FS");
+        form.interval->clear();
+        type_text(form.interval, "12ab345"); // digits only, four at most
+        EXPECT_EQ(form.interval->text(), "1234");
+        form.interval->clear();
+        form.button->click();
+        EXPECT_EQ(asker.messages, std::vector<std::string>{"Interval must be a number"});
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        form.interval->setText("250");
+        form.button->click();
+    };
+    item(window.tree_menu(model->connections.communications()), "New FSUIPC CONN.")->trigger();
+    ASSERT_NE(connection_node("0 - FS (FSUIPC)"), nullptr);
+    EXPECT_EQ(model->connections.slot(fsuipc_slot).interval, 250);
+    EXPECT_NE(window.tree->item_of(connection_node("0 - FS (FSUIPC)")), nullptr);
+
+    QMenu* menu = window.tree_menu(connection_node("0 - FS (FSUIPC)"));
+    EXPECT_EQ(texts_of(menu),
+              (QStringList{"Edit CONNECTION", "Delete CONNECTION", "Disconnect", "Connect"}));
+    for (QAction* a : menu->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+
+    asker.on_dialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TForm4&>(d);
+        EXPECT_EQ(form.button->text(), "SAVE");
+        EXPECT_EQ(form.name->text(), "FS");
+        EXPECT_EQ(form.interval->text(), "250");
+        form.name->setText("FLIGHT");
+        form.auto_connect->setChecked(false);
+        form.button->click();
+    };
+    item(menu, "Edit CONNECTION")->trigger();
+    ASSERT_NE(connection_node("0 - FLIGHT (FSUIPC)"), nullptr);
+    EXPECT_EQ(model->connection_cards.cards().front()->items[item_auto], "NO");
+
+    // Delete asks first; No keeps the connection, Yes removes it.
+    asker.answers = {false};
+    item(window.tree_menu(connection_node("0 - FLIGHT (FSUIPC)")), "Delete CONNECTION")->trigger();
+    EXPECT_EQ(asker.questions.back(), "Do you want delete this connection?");
+    ASSERT_NE(connection_node("0 - FLIGHT (FSUIPC)"), nullptr);
+    asker.answers = {true};
+    item(window.tree_menu(connection_node("0 - FLIGHT (FSUIPC)")), "Delete CONNECTION")->trigger();
+    EXPECT_EQ(connection_node("0 - FLIGHT (FSUIPC)"), nullptr);
+
+    add_iocp_connection("A", "9");
+    add_iocp_connection("B", "9");
+    asker.answers = {true};
+    item(window.tree_menu(model->connections.communications()), "Delete all CONNECTIONS")
+        ->trigger();
+    EXPECT_EQ(asker.questions.back(), "Do you want delete all connections?");
+    EXPECT_TRUE(model->connections.communications()->children().empty());
+    EXPECT_EQ(window.connection_cards->count(), 0);
+}
+
 TEST_F(EditorWindow, NewCodeRefusesAnExistingName) {
     new_project("Names");
     new_code("PANEL");
@@ -367,6 +523,11 @@ TEST_F(EditorWindow, LogScrollsFromTheSixthLineAndCopiesSinceTheLastClear) {
     EXPECT_EQ(window.log->top_line(), 0);
     EXPECT_TRUE(window.log->toPlainText().contains("COMPILER:line 0 <b>"));
     EXPECT_TRUE(window.log->document()->toHtml().contains("#2e2efe"));
+    // The label keeps its colour but is drawn in the log's own font and size.
+    QTextCursor label(window.log->document()->firstBlock());
+    label.setPosition(1);
+    EXPECT_FALSE(label.charFormat().hasProperty(QTextFormat::FontSizeAdjustment));
+    EXPECT_FALSE(label.charFormat().hasProperty(QTextFormat::FontFamilies));
     window.ClearLinesClick();
     window.CopyLinesClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
@@ -466,6 +627,26 @@ TEST_F(EditorWindow, FindReportsTextNotFoundAndReplaceAllReplaces) {
     EXPECT_EQ(asker.messages, std::vector<std::string>{"Text not found"});
     EXPECT_EQ(page->replace_all("alpha", "omega"), 2);
     EXPECT_EQ(model->modules.editor_lines(page->slot()), "omega beta omega");
+}
+
+TEST_F(EditorWindow, ModulePagesRecolourTheirCodeForADarkPalette) {
+    new_project("Colours");
+    new_code("PANEL");
+    TEditorPage* page = window.editor_page(model->modules.dame_idcodigo("PANEL"));
+    const QsciLexer* lexer = page->editor()->lexer();
+    ASSERT_NE(lexer, nullptr);
+    EXPECT_LT(lexer->color(QsciLexerPascal::Keyword).lightness(), 128);
+
+    QPalette dark = page->palette();
+    const QColor paper(0x1E, 0x1E, 0x1E), text(0xE6, 0xE6, 0xE6);
+    dark.setColor(QPalette::Base, paper);
+    dark.setColor(QPalette::Text, text);
+    page->setPalette(dark);
+    EXPECT_EQ(lexer->paper(QsciLexerPascal::Keyword), paper);
+    EXPECT_EQ(lexer->color(QsciLexerPascal::Operator), text);
+    for (const int style : {QsciLexerPascal::Keyword, QsciLexerPascal::Comment,
+                            QsciLexerPascal::SingleQuotedString, QsciLexerPascal::Number})
+        EXPECT_GT(lexer->color(style).lightness(), 128) << style;
 }
 
 TEST_F(EditorWindow, CtrlIOpensTheListDialogForTheModuleAndInsertsThePick) {

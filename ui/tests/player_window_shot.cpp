@@ -2,15 +2,14 @@
 // project after a few seconds of its run, with its caption above it (the
 // offscreen platform draws no title bar) and its File and tray menus beside.
 #include "demo_session.h"
-#include "shot_support.h"
 #include "ui/player_window.h"
+#include "window_shot.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -34,15 +33,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    if (argc > 2 && QString(argv[2]) == "--dark")
-        QApplication::setPalette(veltran::testing::dark_palette());
+    veltran::shot::set_look(argc > 2 && QString(argv[2]) == "--dark");
 
     const auto session = veltran::testing::demo_session();
     veltran::TForm1 form(*session, veltran::testing::demo_player);
     form.FormCreate(veltran::testing::demo_text());
     form.showNormal();
-    veltran::testing::run_events_for(run_ms);
+    veltran::shot::run_events_for(run_ms);
 
     const QPixmap window = form.grab();
     const QPixmap file_menu = menu_picture(*form.menuBar()->actions()[0]->menu());
@@ -66,11 +63,8 @@ int main(int argc, char** argv) {
     image.fill(palette.color(QPalette::Mid));
     QPainter painter(&image);
     painter.translate(gap, gap);
-    painter.fillRect(QRect(0, 0, window_size.width(), title_height),
-                     palette.color(QPalette::Highlight));
-    painter.setPen(palette.color(QPalette::HighlightedText));
-    painter.drawText(QRect(gap, 0, window_size.width() - gap, title_height),
-                     Qt::AlignVCenter | Qt::AlignLeft, form.windowTitle());
+    veltran::shot::draw_caption(painter, QRect(0, 0, window_size.width(), title_height),
+                                form.windowTitle(), palette);
     painter.drawPixmap(0, title_height, window);
 
     const int menus_x = window_size.width() + 2 * gap;
@@ -83,10 +77,6 @@ int main(int argc, char** argv) {
     painter.drawPixmap(menus_x, tray_y + metrics.height(), tray_menu);
     painter.end();
 
-    if (!image.save(argv[1])) {
-        std::fprintf(stderr, "player_window_shot: cannot write %s\n", argv[1]);
-        return 1;
-    }
     form.close();
-    return 0;
+    return veltran::shot::save(image, argv[1]) ? 0 : 1;
 }
