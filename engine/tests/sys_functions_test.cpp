@@ -329,11 +329,14 @@ INSTANTIATE_TEST_SUITE_P(
             "ShowMessage('') end.",
             "12\n2.5\nTrue\n\n"},
         ProgramCase{"GetTickCountCountsMillisecondsAndNeverGoesBack",
-                    "var t0, t, last: Int64; d0: TDateTime; back: Boolean; begin "
+                    // Timed by the ticks themselves: the wall clock of a
+                    // virtual machine may be set back meanwhile, which the
+                    // last check lets pass.
+                    "var t0, t, last: Int64; d0: TDateTime; wall: Double; back: Boolean; begin "
                     "t0 := GetTickCount; last := t0; d0 := Now; repeat t := GetTickCount; "
-                    "if t < last then back := True; last := t until (Now - d0) * 86400000 >= 40; "
-                    "ShowMessage(BoolToStr(back)); ShowMessage(BoolToStr((t - t0 >= 30) and "
-                    "(t - t0 < 60000))) end.",
+                    "if t < last then back := True; last := t until t - t0 >= 50; "
+                    "wall := (Now - d0) * 86400000; ShowMessage(BoolToStr(back)); "
+                    "ShowMessage(BoolToStr((wall < 0) or ((wall >= 25) and (wall < 5000)))) end.",
                     "0\n-1"},
         ProgramCase{"RandomizeStillGivesTheUnitInterval",
                     "var i: Integer; ok: Boolean; x: Extended; begin Randomize; ok := True; "

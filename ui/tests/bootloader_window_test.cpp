@@ -57,8 +57,9 @@ protected:
     }
 
     QApplication& app = application();
-    std::unique_ptr<THostModel> model =
+    std::unique_ptr<TLinkedModel> linked =
         sim_model(std::string("board ") + bootloader_board + " bootloader\n");
+    THostModel* model = &linked->host;
     TScriptedAsker asker;
     Tform_main window{*model, asker, false};
 };
