@@ -34,6 +34,8 @@ struct TfsILOptions;
 class TfsScript;
 struct TfsRunState;
 
+// UnitName and SourcePos refer to the statement's own record of its position:
+// a handler may keep their addresses as long as the script stays compiled.
 using TfsRunLineEvent = std::function<void(TfsScript& Sender, const std::string& UnitName,
                                            const std::string& SourcePos)>;
 using TfsGetUnitEvent =

@@ -57,11 +57,6 @@ bool is_integral(TNum k) {
     return k == TNum::int32 || k == TNum::int64;
 }
 
-Variant checked_float(double r, double x, double y) {
-    if (std::isinf(r) && std::isfinite(x) && std::isfinite(y)) raise_float_overflow();
-    return Variant(r);
-}
-
 Variant integer_result(std::int64_t r, bool overflowed, TNum kind) {
     if (overflowed) raise_variant_overflow();
     if (kind == TNum::int32) return detail::int_result(r);
@@ -108,12 +103,13 @@ Variant arithmetic(TArith op, const TNumber& x, const TNumber& y) {
     const double r = op == TArith::add ? a + b : op == TArith::sub ? a - b : a * b;
     if (kind == TNum::date) {
         const bool both_dates = x.kind == TNum::date && y.kind == TNum::date;
-        if (op == TArith::mul || (op == TArith::sub && both_dates)) return checked_float(r, a, b);
+        if (op == TArith::mul || (op == TArith::sub && both_dates))
+            return detail::float_result(r, a, b);
         return Variant::of_date(r);
     }
     if (kind == TNum::single && x.kind != TNum::currency && y.kind != TNum::currency)
         return Variant::of_single(static_cast<float>(r));
-    return checked_float(r, a, b);
+    return detail::float_result(r, a, b);
 }
 
 bool concatenates(const Variant& a, const Variant& b) {
@@ -231,7 +227,7 @@ Variant var_div(const Variant& a, const Variant& b) {
         if (x == 0 || std::isnan(x)) raise_float_invalid();
         raise_float_zero_divide();
     }
-    return checked_float(x / y, x, y);
+    return detail::float_result(x / y, x, y);
 }
 
 Variant var_int_div(const Variant& a, const Variant& b) {

@@ -15,7 +15,7 @@ std::string procedure(int n) {
            "    name: String = 'Handler " +
            id +
            "';\r\n"
-           "    limits: array[1..3, 0..1] of Integer;\r\n"
+           "    limits: array[1..3, 0..1] of Double;\r\n"
            "begin\r\n"
            "  // the switch first\r\n"
            "  if (value = 1) and not (input > 10) then\r\n"
@@ -53,18 +53,36 @@ std::string procedure(int n) {
            "\r\n";
 }
 
-} // namespace
+const char* const host_routines =
+    "var Boards: Variant;\r\n"
+    "procedure WriteOut(sn: string; input, state: Integer);\r\nbegin\r\nend;\r\n"
+    "procedure WriteDisplay(sn: string; display: Integer; text: string);\r\nbegin\r\nend;\r\n"
+    "procedure WriteIocp(link, offset, value: Integer);\r\nbegin\r\nend;\r\n"
+    "procedure SetTimer(timer, interval: Integer; enabled: Boolean);\r\nbegin\r\nend;\r\n"
+    "\r\n";
 
-std::string GenerateModule(int lines) {
+// The module's text between its header and its main block, and that block.
+std::string module(int lines, const std::string& declarations, const std::string& main_block) {
     std::string text = "program Generated;\r\n"
                        "const MaxTotal = 5000;\r\n"
-                       "var counter: Integer = 0;\r\n\r\n";
+                       "var counter: Integer = 0;\r\n\r\n" +
+                       declarations;
     constexpr int lines_per_procedure = 40;
     const int procedures = lines / lines_per_procedure;
     for (int n = 0; n < procedures; ++n)
         text += procedure(n);
-    text += "begin\r\n  counter := 0;\r\n  Handler0('TALUX100001', 1, 1, counter)\r\nend.\r\n";
-    return text;
+    return text + "begin\r\n  counter := 0;\r\n" + main_block + "end.\r\n";
+}
+
+} // namespace
+
+std::string GenerateModule(int lines) {
+    return module(lines, "", "  Handler0('TALUX100001', 1, 1, counter)\r\n");
+}
+
+// Its main block calls no handler: a handler needs the host's boards.
+std::string GenerateRunnableModule(int lines) {
+    return module(lines, host_routines, "");
 }
 
 } // namespace veltran

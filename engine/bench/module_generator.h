@@ -10,4 +10,9 @@ namespace veltran {
 // About `lines` lines of valid PascalScript, lines ending with CR LF.
 std::string GenerateModule(int lines);
 
+// The same module made to compile and run without a host: the host routines
+// it calls are declared first as empty script routines, and its main block
+// calls none of its handlers.
+std::string GenerateRunnableModule(int lines);
+
 } // namespace veltran

@@ -3,6 +3,9 @@
 // process's own CPU time (steadier on a busy machine). Each round starts
 // from a fresh parser, as a compile does. Run from a release build:
 //   build-release/engine/bench/parse_bench [lines] [rounds]
+// With --write it only writes a runnable module of that shape to a file,
+// for timing whole compiles from the command line:
+//   build-release/engine/bench/parse_bench --write FILE [lines]
 #include "engine/bench/module_generator.h"
 #include "engine/front/il_parser.h"
 
@@ -11,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,10 +39,20 @@ int count_elements(const veltran::TfsXMLItem& root) {
     return count;
 }
 
+int write_module(const char* path, int lines) {
+    std::ofstream file(path, std::ios::binary);
+    file << veltran::GenerateRunnableModule(lines);
+    if (file.flush()) return 0;
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace veltran;
+    if (argc > 2 && std::string_view(argv[1]) == "--write")
+        return write_module(argv[2], argc > 3 ? std::atoi(argv[3]) : 10000);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
     const std::string module = GenerateModule(lines);

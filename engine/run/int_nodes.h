@@ -33,9 +33,17 @@ struct TfsIntMul : TfsOpMul {
         return r;
     }
 };
+// Whether a division may use the 32-bit instruction, several times faster
+// than the 64-bit one: both operands fit, and the divisor is not -1 (whose
+// quotient of INT32_MIN does not).
+inline bool fs_int32_division(std::int64_t a, std::int64_t b) {
+    return a == static_cast<std::int32_t>(a) && b == static_cast<std::int32_t>(b) && b != -1;
+}
 struct TfsIntDiv : TfsOpIntDiv {
     static std::int64_t apply_int(std::int64_t a, std::int64_t b) {
         if (b == 0) raise_div_by_zero();
+        if (fs_int32_division(a, b))
+            return static_cast<std::int32_t>(a) / static_cast<std::int32_t>(b);
         if (a == INT64_MIN && b == -1) raise_variant_overflow();
         return a / b;
     }
@@ -43,6 +51,8 @@ struct TfsIntDiv : TfsOpIntDiv {
 struct TfsIntMod : TfsOpMod {
     static std::int64_t apply_int(std::int64_t a, std::int64_t b) {
         if (b == 0) raise_div_by_zero();
+        if (fs_int32_division(a, b))
+            return static_cast<std::int32_t>(a) % static_cast<std::int32_t>(b);
         return b == -1 ? 0 : a % b;
     }
 };

@@ -66,8 +66,11 @@ public:
         script_.Parent = fsGlobalUnit();
         for (const std::string& folder : options_for(path).IncludePath)
             if (!folder.empty()) script_.IncludePath.push_back(folder);
+        // Called before every statement: it keeps where, and the text is
+        // made only when an error needs it.
         script_.OnRunLine = [this](TfsScript&, const std::string& unit, const std::string& pos) {
-            position_ = unit.empty() ? pos : pos + " in unit '" + unit + "'";
+            unit_ = &unit;
+            pos_ = &pos;
         };
         script_.SetLines(LoadScriptFile(path));
     }
@@ -86,18 +89,25 @@ public:
             call();
         } catch (const std::exception& e) {
             std::fflush(stdout);
-            std::fprintf(stderr, "Runtime error: %s at %s\n", e.what(), position_.c_str());
+            std::fprintf(stderr, "Runtime error: %s at %s\n", e.what(), position().c_str());
             return false;
         }
         if (!script_.step_limit_reached()) return true;
         std::fflush(stdout);
-        std::fprintf(stderr, "Step limit reached at %s\n", position_.c_str());
+        std::fprintf(stderr, "Step limit reached at %s\n", position().c_str());
         return false;
     }
 
 private:
+    // The last statement that began: "4:3", or "4:3 in unit 'NAME'".
+    std::string position() const {
+        if (!pos_) return "";
+        return unit_->empty() ? *pos_ : *pos_ + " in unit '" + *unit_ + "'";
+    }
+
     TfsScript script_;
-    std::string position_;
+    const std::string* unit_ = nullptr;
+    const std::string* pos_ = nullptr;
 };
 
 // veltran script run [--max-steps N] FILE: compiles and runs the main block.

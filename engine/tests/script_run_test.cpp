@@ -179,6 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "error: Incompatible types at 1:18"},
         ProgramCase{"division_kinds", "begin Log(7 / 2); Log(7 div 2); Log(7 mod 2) end.",
                     "3.5 3 1"},
+        ProgramCase{"typed_integer_division_at_the_edges",
+                    "var i, j, k: Integer; begin i := -2147483648; j := -1; "
+                    "Log(i div j = 2147483648); Log(i mod j = 0); j := -2; k := i div j; Log(k); "
+                    "i := -7; j := 2; k := i mod j; Log(k); k := i div j; Log(k); "
+                    "i := -2147483648; j := 3; k := i mod j; Log(k); j := 0; k := i mod j end.",
+                    "True True 1073741824 -1 -3 -2 raised EDivByZero: Division by zero"},
         ProgramCase{"variant_text_adds_numerically",
                     "var v: Variant; begin v := '5'; Log(v + 1); Log(1 + v) end.", "6 6"},
         ProgramCase{"integer_overflow_widens_then_fails_on_store",

@@ -244,6 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"int64_overflow", var_mul, Variant(INT64_MAX), Variant(2),
                        "EVariantOverflowError"},
         ArithmeticCase{"int_float", var_add, Variant(1), Variant(0.5), "Double:1.5"},
+        ArithmeticCase{"float_whole_result_stays_double", var_add, Variant(0.5), Variant(0.5),
+                       "Double:1"},
+        ArithmeticCase{"float_minus_int", var_sub, Variant(2.5), Variant(3), "Double:-0.5"},
+        ArithmeticCase{"int_times_float", var_mul, Variant(3), Variant(0.5), "Double:1.5"},
+        ArithmeticCase{"float_sub_overflow", var_sub, Variant(-1e308), Variant(1e308), "EOverflow"},
+        ArithmeticCase{"int64_float", var_add, Variant(std::int64_t{1} << 40), Variant(0.5),
+                       "Double:1099511627776.5"},
         ArithmeticCase{"single_int", var_mul, Variant::of_single(1.5f), Variant(2), "Single:3"},
         ArithmeticCase{"currency_int", var_add, Variant::of_currency(15000), Variant(1),
                        "Currency:2.5"},
@@ -336,7 +343,10 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"null_last", str(""), Variant::null(), TVarOrder::greater},
         CompareCase{"empty_zero", Variant(), Variant(0), TVarOrder::equal},
         CompareCase{"empty_text", Variant(), str(""), TVarOrder::equal},
-        CompareCase{"nan", Variant(std::nan("")), Variant(1.0), TVarOrder::unordered}),
+        CompareCase{"nan", Variant(std::nan("")), Variant(1.0), TVarOrder::unordered},
+        CompareCase{"nan_int", Variant(3), Variant(std::nan("")), TVarOrder::unordered},
+        CompareCase{"float_int", Variant(1.5), Variant(2), TVarOrder::less},
+        CompareCase{"floats_equal", Variant(0.25), Variant(0.25), TVarOrder::equal}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Variant, ComparingTextWithANumberNeedsNumericText) {
