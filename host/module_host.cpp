@@ -45,6 +45,9 @@ std::string script_name(std::string_view name) {
 
 TCOMPILADORFS::TCOMPILADORFS(THostServices& services) : services_(services), owner_(next_owner()) {
     fsScript1.SyntaxType = "PascalScript";
+    fsScript1.OnRunLine = [this](TfsScript&, const std::string&, const std::string& position) {
+        if (watchdog_.expired()) watch_statement(position);
+    };
 }
 
 TCOMPILADORFS::~TCOMPILADORFS() {
@@ -202,36 +205,64 @@ void TCOMPILADORFS::compilar(int mode) {
 }
 
 template <typename Call> bool TCOMPILADORFS::guarded_call(std::string_view procedure, Call call) {
+    // A call made while another is on the stack is part of that one's time.
+    const bool outermost = !busy();
+    if (outermost) {
+        overrun_at_.reset();
+        watchdog_.arm(services_.shell.script_limit_ms);
+    }
     struct TCallScope {
         int& calls;
         explicit TCallScope(int& c) : calls(c) { ++calls; }
         ~TCallScope() { --calls; }
     } scope(calls_);
+    bool ok = false;
     try {
         call();
-        return true;
+        ok = true;
     } catch (const std::exception& e) {
-        report_run_error(procedure, e.what());
+        report_run_error(procedure, e.what(), fsScript1.RunErrorPos());
     } catch (...) {
-        report_run_error(procedure, "unknown error");
+        report_run_error(procedure, "unknown error", fsScript1.RunErrorPos());
     }
+    if (!outermost || !overrun_at_) return ok;
+    report_overrun(procedure);
     return false;
 }
 
-void TCOMPILADORFS::report_run_error(std::string_view procedure, std::string_view message) {
-    // Copied before the log call: it lets other work run, which may recompile.
-    const std::string position = fsScript1.RunErrorPos();
+void TCOMPILADORFS::watch_statement(const std::string& position) {
+    if (overrun_at_) return;
+    overrun_at_ = position;
+    fsScript1.Terminate();
+}
+
+void TCOMPILADORFS::report_overrun(std::string_view procedure) {
+    const std::string message = script_overrun_message(watchdog_.limit_ms());
+    const std::string position = *overrun_at_;
+    set_card(card_image_error, "Error:" + message + " " + position);
+    stop_failed();
+    report_run_error(procedure, message, position);
+}
+
+void TCOMPILADORFS::report_run_error(std::string_view procedure, std::string_view message,
+                                     const std::string& position) {
+    // The line is made before the log call: it lets other work run, which
+    // may recompile.
     const std::string line = run_error_line(name_code, message, position, procedure);
     if (procedure == main_block)
         set_card(card_image_error, "Error:" + std::string(message) + " " + position);
     services_.shell.add_log(log_error_code, line);
 }
 
+void TCOMPILADORFS::stop_failed() {
+    running_ = false;
+    release_owned();
+}
+
 bool TCOMPILADORFS::run_main_block() {
     if (guarded_call(main_block, [this] { fsScript1.Execute(); })) return true;
     // A module whose start failed halfway does not run; what it set up goes.
-    running_ = false;
-    release_owned();
+    stop_failed();
     return false;
 }
 

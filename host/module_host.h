@@ -9,6 +9,7 @@
 #include "host/module_events.h"
 #include "host/request_bindings.h"
 #include "host/script_events.h"
+#include "host/script_watchdog.h"
 #include "shell/card_list.h"
 #include "shell/code_module.h"
 
@@ -88,7 +89,11 @@ private:
     void find_event_procedures();
     bool run_main_block();
     template <typename Call> bool guarded_call(std::string_view procedure, Call call);
-    void report_run_error(std::string_view procedure, std::string_view message);
+    void report_run_error(std::string_view procedure, std::string_view message,
+                          const std::string& position);
+    void watch_statement(const std::string& position);
+    void report_overrun(std::string_view procedure);
+    void stop_failed();
     void log_compile_error(std::string_view message, std::string_view position);
     void set_card(TCardImage image, std::string text);
     void log_status(std::string_view status);
@@ -103,6 +108,9 @@ private:
     std::optional<std::string> held_text_;
     std::array<TfsProcVariable*, script_event_count> procedures_{};
     TRequestBindings bindings_;
+    TScriptWatchdog watchdog_;
+    // Where the watchdog terminated the call in progress.
+    std::optional<std::string> overrun_at_;
 };
 
 } // namespace veltran

@@ -37,6 +37,10 @@ std::string run_error_line(std::string_view title, std::string_view message,
     return quoted(compile_error_line(title, message, position) + ", Event=", event);
 }
 
+std::string script_overrun_message(std::int32_t limit_ms) {
+    return "Script ran longer than " + std::to_string(limit_ms) + " ms, stopped";
+}
+
 std::string ini_error_line(std::string_view title, std::string_view error,
                            std::string_view filename) {
     std::string line = code_error_prefix(title);

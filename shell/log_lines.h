@@ -3,6 +3,7 @@
 // writes a line writes it the same way. Titles, board names and texts are
 // UTF-8.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ std::string compile_error_line(std::string_view title, std::string_view message,
 // The compile error line followed by , Event="{event}"
 std::string run_error_line(std::string_view title, std::string_view message,
                            std::string_view position, std::string_view event);
+
+// The message of the run error line of a script call stopped after
+// running {limit_ms} ms: Script ran longer than {limit_ms} ms, stopped
+std::string script_overrun_message(std::int32_t limit_ms);
 
 // Error in CODE "{title}", Error type= {error}, Filename={filename}
 std::string ini_error_line(std::string_view title, std::string_view error,

@@ -32,6 +32,10 @@ public:
     // The user's decimal separator, for the numbers the project file keeps
     // in the user's notation.
     char decimal_separator = '.';
+    // How long one call into a module's script may run before it is stopped
+    // (0: no limit); the project's setting or the command line's.
+    static constexpr std::int32_t default_script_limit_ms = 2000;
+    std::int32_t script_limit_ms = default_script_limit_ms;
 
     void set_view(TLogView* view) { view_ = view; }
     void set_pump(TMessagePump* pump) { pump_ = pump; }

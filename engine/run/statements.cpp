@@ -38,7 +38,9 @@ void TfsStatement::Execute() {
 
 bool TfsStatement::run_pass() {
     TfsStatement::Execute();
-    count_pass();
+    // Each pass also reaches the hook at the loop's own position, so that a
+    // loop with an empty body can still be watched and terminated.
+    if (run_.traced()) begin_traced();
     if (stopped()) return false;
     clear_flag(fs_continue_flag);
     return true;
