@@ -209,7 +209,7 @@ template <typename Call> bool TCOMPILADORFS::guarded_call(std::string_view proce
     const bool outermost = !busy();
     if (outermost) {
         overrun_at_.reset();
-        watchdog_.arm(services_.shell.script_limit_ms);
+        watchdog_.arm(services_.shell.script_limit_ms());
     }
     struct TCallScope {
         int& calls;

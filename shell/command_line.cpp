@@ -2,6 +2,8 @@
 
 #include "engine/text/text.h"
 
+#include <charconv>
+
 namespace veltran {
 namespace {
 
@@ -11,8 +13,25 @@ bool is_word(const std::string& arg, const char* word) {
 
 } // namespace
 
-TStartMode parse_command_line(const std::vector<std::string>& args) {
+std::optional<std::int32_t> read_script_limit(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+TStartMode parse_command_line(const std::vector<std::string>& all_args) {
     TStartMode mode;
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < all_args.size(); ++i) {
+        if (all_args[i] != script_limit_option) {
+            args.push_back(all_args[i]);
+            continue;
+        }
+        mode.script_limit_ms =
+            i + 1 < all_args.size() ? read_script_limit(all_args[++i]) : std::nullopt;
+        if (!mode.script_limit_ms) mode.usage_error = true;
+    }
     if (args.empty()) return mode;
     if (is_word(args[0], "DEBUG")) {
         mode.debug_page = true;

@@ -1,16 +1,19 @@
 #include "shell/project_file.h"
 
 #include "engine/text/text.h"
+#include "shell/command_line.h"
 #include "shell/connection_table.h"
 #include "shell/file_io.h"
 #include "shell/markup_repair.h"
 #include "shell/module_table.h"
 #include "shell/request_xml.h"
+#include "shell/shell_state.h"
 #include "shell/xml_text.h"
 
 namespace veltran {
 namespace {
 
+constexpr const char* script_limit_attribute = "ScriptLimit";
 constexpr std::string_view declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
 
 // The module text between "<![CDATA[" and the line break before "]]>".
@@ -76,6 +79,12 @@ std::int32_t TProjectDocument::version() const {
     return int_value(project().attribute("version"));
 }
 
+std::int32_t TProjectDocument::script_limit_ms() const {
+    const pugi::xml_attribute limit = project().attribute(script_limit_attribute);
+    if (!limit) return TShell::default_script_limit_ms;
+    return read_script_limit(limit.value()).value_or(TShell::default_script_limit_ms);
+}
+
 std::string TProjectDocument::description() const {
     pugi::xml_node last;
     for (const pugi::xml_node& d : project().children("Description"))
@@ -97,7 +106,11 @@ std::string sacar_descripcion(const std::string& file_name) {
 
 std::string project_file_text(const TProjectFileContent& c) {
     std::string out(declaration);
-    out += "<Project Title=\"" + escape_attribute(c.title) + "\" version=\"72\">\r\n";
+    out += "<Project Title=\"" + escape_attribute(c.title) + "\" version=\"72\"";
+    if (c.script_limit_ms != TShell::default_script_limit_ms)
+        out += std::string(" ") + script_limit_attribute + "=\"" +
+               std::to_string(c.script_limit_ms) + "\"";
+    out += ">\r\n";
     out += c.connections.connections_text();
     for (const Tglobales& g : c.modules.globales())
         out += "\t<Globals name=\"" + escape_attribute(g.name) + "\" value=\"" +

@@ -25,6 +25,9 @@ public:
     std::string title() const;
     std::int32_t version() const;
     std::string description() const;
+    // The ScriptLimit attribute (milliseconds, 0: none); the default when
+    // it is missing or not a number >= 0.
+    std::int32_t script_limit_ms() const;
     // The file was read only after escaping bare characters.
     bool repaired() const { return repaired_; }
 
@@ -46,6 +49,8 @@ struct TProjectFileContent {
     const TConnectionTable& connections;
     const TModuleTable& modules;
     char decimal_separator;
+    // Written only when it differs from the default.
+    std::int32_t script_limit_ms;
 };
 
 // The whole file, line by line, each line ending in CR LF. Module texts are

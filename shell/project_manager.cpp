@@ -44,6 +44,7 @@ void TPROYECTOS::cargar_proyecto(const std::string& file_name) {
     page.folder = folder + "/";
     page.description = doc.description();
     shell_.project_folder = folder;
+    shell_.project_script_limit_ms = doc.script_limit_ms();
 
     const bool old_format = doc.version() < current_version;
     connections_.Clear();
@@ -73,6 +74,7 @@ void TPROYECTOS::cargar_proyecto_memoria(std::string_view text, const std::strin
     const std::string title = doc.title();
     if (title.empty()) return;
     add_project_node(title);
+    shell_.project_script_limit_ms = doc.script_limit_ms();
     connections_.Clear();
     modules_.Clear();
     connections_.cargar_proyecto(doc.project(), project_node_);
@@ -96,8 +98,9 @@ void TPROYECTOS::save_to(const std::string& file_name) {
         modules_.point_at_editor(i);
         modules_.slot(i).host->Code_ = trim(modules_.slot(i).host->Code_);
     }
-    write_file_replacing(file_name, project_file_text({page.name, page.description, connections_,
-                                                       modules_, shell_.decimal_separator}));
+    write_file_replacing(
+        file_name, project_file_text({page.name, page.description, connections_, modules_,
+                                      shell_.decimal_separator, shell_.project_script_limit_ms}));
     shell_.modified = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,15 @@ public:
     // The user's decimal separator, for the numbers the project file keeps
     // in the user's notation.
     char decimal_separator = '.';
-    // How long one call into a module's script may run before it is stopped
-    // (0: no limit); the project's setting or the command line's.
+    // How long one call into a module's script may run before it is stopped,
+    // in milliseconds (0: no limit): the project's setting, which the command
+    // line's overrides.
     static constexpr std::int32_t default_script_limit_ms = 2000;
-    std::int32_t script_limit_ms = default_script_limit_ms;
+    std::int32_t project_script_limit_ms = default_script_limit_ms;
+    std::optional<std::int32_t> command_line_script_limit_ms;
+    std::int32_t script_limit_ms() const {
+        return command_line_script_limit_ms.value_or(project_script_limit_ms);
+    }
 
     void set_view(TLogView* view) { view_ = view; }
     void set_pump(TMessagePump* pump) { pump_ = pump; }

@@ -1,6 +1,7 @@
 #include "standalone/player_start.h"
 
 #include "boards/board_options.h"
+#include "shell/command_line.h"
 #include "standalone/embedded_project.h"
 #include "standalone/headless_run.h"
 #include "standalone/payload_codec.h"
@@ -41,8 +42,14 @@ TPlayerStart start_player(std::vector<std::string>& args) {
         start.message = back_end.error;
         return start;
     }
+    const TStartMode mode = parse_command_line(args);
+    if (mode.usage_error) {
+        start.message = "--script-limit needs a whole number of milliseconds (0: no limit)";
+        return start;
+    }
     start.session = std::make_unique<TRunSession>(std::move(back_end.controller));
     TShell& shell = start.session->model.shell;
+    shell.command_line_script_limit_ms = mode.script_limit_ms;
     shell.read_version();
     shell.app_folder = std::filesystem::path(start.executable).parent_path().string() + "/";
     shell.init_globals();

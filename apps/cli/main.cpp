@@ -30,7 +30,7 @@ const TCommandGroup groups[] = {
     {"project",
      "veltran project show FILE\nveltran project resave FILE OUT\n"
      "veltran project run FILE [--for SECONDS] [--listen ADDRESS] [--sim-boards FILE] "
-     "[--sim-trace]",
+     "[--sim-trace] [--script-limit MS]",
      run_project},
     {"script",
      "veltran script il FILE\n"

@@ -33,7 +33,12 @@ int main(int argc, char** argv) {
     model.shell.app_folder = QCoreApplication::applicationDirPath().toStdString() + "/";
     model.shell.init_globals();
     const veltran::TStartMode mode = veltran::parse_command_line(args);
+    if (mode.usage_error) {
+        std::cerr << "usage: VELTRAN7 [DEBUG | PROJECT [RUN]] [--script-limit MS]\n";
+        return 2;
+    }
     model.shell.debug_page_visible = mode.debug_page;
+    model.shell.command_line_script_limit_ms = mode.script_limit_ms;
 
     veltran::TSplashWindow splash(
         QString::fromStdString("VELTRAN " + model.shell.version + " Build " + model.shell.build));

@@ -14,7 +14,7 @@ constexpr std::int32_t test_limit_ms = 200;
 
 class ScriptWatchdog : public THostTest {
 protected:
-    ScriptWatchdog() { shell().script_limit_ms = test_limit_ms; }
+    ScriptWatchdog() { shell().project_script_limit_ms = test_limit_ms; }
 };
 
 std::string overrun_line(const std::string& title, const std::string& position,
@@ -123,7 +123,7 @@ TEST_F(ScriptWatchdog, SlowCallsThatFinishUnderTheLimitAreNotStoppedHoweverMany)
 }
 
 TEST_F(ScriptWatchdog, NoLimitLetsALongCallFinish) {
-    shell().script_limit_ms = 0;
+    shell().project_script_limit_ms = 0;
     const int a = add_module("A", "PROGRAM A;\nvar t: cardinal;\n"
                                   "Begin\n"
                                   "  t := GetTickCount;\n"

@@ -191,6 +191,38 @@ TEST_F(ProjectFile, HugeAndMissingFilesLoadNothing) {
     EXPECT_EQ(model.project.project_node(), nullptr);
 }
 
+TEST_F(ProjectFile, ScriptLimitIsReadWithTheDefaultForAMissingOrBadValue) {
+    struct Case {
+        std::string attribute;
+        std::int32_t expected;
+    };
+    const Case cases[] = {{"", 2000},
+                          {" ScriptLimit=\"500\"", 500},
+                          {" ScriptLimit=\"0\"", 0},
+                          {" ScriptLimit=\"-5\"", 2000},
+                          {" ScriptLimit=\"fast\"", 2000}};
+    for (const Case& c : cases) {
+        model.shell.project_script_limit_ms = 1;
+        load(write("p.pscp", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project "
+                             "Title=\"P\" version=\"72\"" +
+                                 c.attribute + ">\r\n</Project>\r\n"));
+        EXPECT_EQ(model.shell.project_script_limit_ms, c.expected) << c.attribute;
+    }
+}
+
+TEST_F(ProjectFile, ScriptLimitIsWrittenOnlyWhenItDiffersFromTheDefault) {
+    load(write("p.pscp", new_project_file_text("P", "")));
+    EXPECT_EQ(save_as_bytes("default.pscp").find("ScriptLimit"), std::string::npos);
+    model.shell.project_script_limit_ms = 750;
+    EXPECT_NE(save_as_bytes("set.pscp")
+                  .find("<Project Title=\"P\" version=\"72\" "
+                        "ScriptLimit=\"750\">"),
+              std::string::npos);
+    model.shell.project_script_limit_ms = 1;
+    load(path("set.pscp"));
+    EXPECT_EQ(model.shell.project_script_limit_ms, 750);
+}
+
 TEST_F(ProjectFile, SavingTwiceKeepsThePreviousVersionAsBackup) {
     const std::string file = write("p.pscp", new_project_file_text("P", ""));
     load(file);

@@ -163,6 +163,40 @@ TEST(CommandLine, Modes) {
     }
 }
 
+TEST(CommandLine, ScriptLimitOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::int32_t> limit;
+        bool usage_error;
+        std::string project;
+        bool run;
+    };
+    const Case cases[] = {
+        {{"a.pscp", "run"}, std::nullopt, false, "a.pscp", true},
+        {{"--script-limit", "500", "a.pscp", "run"}, 500, false, "a.pscp", true},
+        {{"a.pscp", "--script-limit", "0", "run"}, 0, false, "a.pscp", true},
+        {{"a.pscp", "--script-limit"}, std::nullopt, true, "a.pscp", false},
+        {{"--script-limit", "-1"}, std::nullopt, true, "", false},
+        {{"--script-limit", "2s"}, std::nullopt, true, "", false},
+    };
+    for (const Case& c : cases) {
+        const TStartMode mode = parse_command_line(c.args);
+        EXPECT_EQ(mode.script_limit_ms, c.limit) << c.args.size();
+        EXPECT_EQ(mode.usage_error, c.usage_error) << c.args.size();
+        EXPECT_EQ(mode.project_path, c.project);
+        EXPECT_EQ(mode.run, c.run);
+    }
+}
+
+TEST(CommandLine, TheCommandLineLimitOverridesTheProjects) {
+    TShell shell;
+    EXPECT_EQ(shell.script_limit_ms(), 2000);
+    shell.project_script_limit_ms = 300;
+    EXPECT_EQ(shell.script_limit_ms(), 300);
+    shell.command_line_script_limit_ms = 0;
+    EXPECT_EQ(shell.script_limit_ms(), 0);
+}
+
 TEST(FileVersion, VersionAndBuildTexts) {
     const TFileVersion v{3, 0, 3, 12};
     EXPECT_EQ(version_text(v), "3.0");
