@@ -59,9 +59,9 @@ TBoardBackEnd open_board_controller(std::vector<std::string>& args) {
     return open_board_controller(take_board_options(args, std::getenv(sim_boards_variable)));
 }
 
-std::unique_ptr<TUSBGEST> start_board_manager(TShell& shell, std::vector<std::string>& args,
+std::unique_ptr<TUSBGEST> start_board_manager(TShell& shell, const TBoardOptions& options,
                                               THardwareTree& tree, std::string_view program) {
-    TBoardBackEnd back_end = open_board_controller(args);
+    TBoardBackEnd back_end = open_board_controller(options);
     if (!back_end.controller) {
         std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
                      back_end.error.c_str());

@@ -38,11 +38,10 @@ TBoardBackEnd open_board_controller(const TBoardOptions& options);
 TBoardBackEnd open_board_controller(std::vector<std::string>& args);
 
 // The board manager of a program on the back end its options choose, with
-// the tree it lists the boards in: what the programs call before anything
-// else reads their arguments, once the application object exists. A bad
-// option or simulation file is printed on standard error after `program`
-// and gives nothing.
-std::unique_ptr<TUSBGEST> start_board_manager(TShell& shell, std::vector<std::string>& args,
+// the tree it lists the boards in, once the application object exists. A
+// bad simulation file is printed on standard error after `program` and
+// gives nothing.
+std::unique_ptr<TUSBGEST> start_board_manager(TShell& shell, const TBoardOptions& options,
                                               THardwareTree& tree, std::string_view program);
 
 } // namespace veltran

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# run_demo.sh VELTRAN [SECONDS]: runs the demo project with its loopback peer.
+# run_demo.sh [VELTRAN [SECONDS]]: runs the demo project with its loopback peer.
+# The example is beside this script when installed (share/veltran, with the
+# companion in ../../bin), and in ../examples in the sources.
 # The peer is a stand-alone IOCP server (veltran iocp serve) on a free port of
 # 127.0.0.1; the demo's IOCP client connects to it. The knob and the gear lever
 # write offsets 100 and 200, which the peer prints; when the lever goes down,
 # the peer answers by setting offset 300, which lights output 3 of the
 # simulated board. No discovery is started.
 set -euo pipefail
-veltran=$1
+here=$(cd "$(dirname "$0")" && pwd)
+veltran=${1:-$here/../../bin/veltran}
 seconds=${2:-4}
-root=$(cd "$(dirname "$0")/.." && pwd)
-demo="$root/examples/demo"
+demo="$here/examples/demo"
+[ -d "$demo" ] || demo="$here/../examples/demo"
 work=$(mktemp -d)
 peer=
 cleanup() {

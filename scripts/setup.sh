@@ -12,7 +12,7 @@ packages=(
     libhidapi-dev libudev-dev zlib1g-dev libssl-dev libpugixml-dev
     libx11-dev libxtst-dev xvfb xauth fonts-dejavu-core
     lua5.4 liblua5.4-dev fp-compiler
-    python3 openssl iproute2 util-linux
+    python3 openssl iproute2 util-linux dpkg-dev
 )
 
 missing=()

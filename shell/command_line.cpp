@@ -25,12 +25,18 @@ TStartMode parse_command_line(const std::vector<std::string>& all_args) {
     std::vector<std::string> args;
     for (std::size_t i = 0; i < all_args.size(); ++i) {
         if (all_args[i] != script_limit_option) {
-            args.push_back(all_args[i]);
+            // No project file is named like an option: a mistyped option
+            // must not be loaded as one.
+            if (all_args[i].starts_with("--"))
+                mode.usage_error = "unknown option " + all_args[i];
+            else
+                args.push_back(all_args[i]);
             continue;
         }
         mode.script_limit_ms =
             i + 1 < all_args.size() ? read_script_limit(all_args[++i]) : std::nullopt;
-        if (!mode.script_limit_ms) mode.usage_error = true;
+        if (!mode.script_limit_ms)
+            mode.usage_error = "--script-limit needs a whole number of milliseconds (0: no limit)";
     }
     if (args.empty()) return mode;
     if (is_word(args[0], "DEBUG")) {

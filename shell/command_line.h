@@ -14,9 +14,11 @@ struct TStartMode {
     bool debug_page = false;  // first argument "DEBUG" (upper-cased, trimmed)
     std::string project_path; // any other first argument
     bool run = false;         // second argument "RUN" after a project path
-    // --script-limit MS anywhere; usage_error when MS is not a number >= 0.
+    // --script-limit MS anywhere.
     std::optional<std::int32_t> script_limit_ms;
-    bool usage_error = false;
+    // Why the command line is wrong (MS is not a number >= 0, or another
+    // argument starts with "--"); empty when it is right.
+    std::string usage_error;
 
     bool player() const { return !project_path.empty(); }
 };

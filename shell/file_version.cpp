@@ -15,4 +15,9 @@ std::string build_text(const TFileVersion& v) {
     return std::to_string(v.release) + std::to_string(v.build);
 }
 
+std::string version_line(std::string_view program) {
+    const TFileVersion v = program_file_version();
+    return std::string(program) + " " + version_text(v) + " Build " + build_text(v);
+}
+
 } // namespace veltran

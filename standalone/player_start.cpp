@@ -2,6 +2,7 @@
 
 #include "boards/board_options.h"
 #include "shell/command_line.h"
+#include "shell/program_usage.h"
 #include "standalone/embedded_project.h"
 #include "standalone/headless_run.h"
 #include "standalone/payload_codec.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace veltran {
@@ -24,8 +26,27 @@ bool take_headless(std::vector<std::string>& args) {
     return given || !display;
 }
 
+namespace {
+
+// Why the arguments are wrong, or nothing: the player takes only options.
+std::string argument_error(const TBoardOptions& board_options, const TStartMode& mode) {
+    if (!board_options.error.empty()) return board_options.error;
+    if (!mode.usage_error.empty()) return mode.usage_error;
+    if (mode.debug_page || mode.player()) return "it runs only the project in its own file";
+    return {};
+}
+
+} // namespace
+
 TPlayerStart start_player(std::vector<std::string>& args) {
     TPlayerStart start;
+    const TBoardOptions board_options = take_board_options(args, std::getenv(sim_boards_variable));
+    const TStartMode mode = parse_command_line(args);
+    start.message = argument_error(board_options, mode);
+    if (!start.message.empty()) {
+        start.usage_error = true;
+        return start;
+    }
     start.executable = own_executable_path();
     try {
         start.project_text = read_embedded_project(start.executable);
@@ -37,14 +58,9 @@ TPlayerStart start_player(std::vector<std::string>& args) {
         start.message = no_project_text;
         return start;
     }
-    TBoardBackEnd back_end = open_board_controller(args);
+    TBoardBackEnd back_end = open_board_controller(board_options);
     if (!back_end.controller) {
         start.message = back_end.error;
-        return start;
-    }
-    const TStartMode mode = parse_command_line(args);
-    if (mode.usage_error) {
-        start.message = "--script-limit needs a whole number of milliseconds (0: no limit)";
         return start;
     }
     start.session = std::make_unique<TRunSession>(std::move(back_end.controller));
@@ -67,6 +83,7 @@ int play_headless(QCoreApplication& app, TPlayerStart& start) {
             start.message = e.what();
         }
     }
+    if (start.usage_error) return print_usage_error(player_usage, start.message);
     std::fprintf(stderr, "%s\n", start.message.c_str());
     return 1;
 }

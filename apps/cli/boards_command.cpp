@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace veltran::cli {
 
@@ -57,10 +58,15 @@ class THeadlessBoards {
 public:
     THeadlessBoards() : app_(argc_, argv_), shell_(TProgramKind::player) { shell_.set_view(&log_); }
 
-    // Opens the boards the options choose; false, with the error printed,
-    // when a simulation file is bad.
+    // Opens the boards the options choose; false, with the error printed
+    // (and the usage, for a bad option), when they cannot be opened.
     bool open(TArgs& args) {
-        boards_ = start_board_manager(shell_, args, tree_, "veltran boards");
+        const TBoardOptions options = take_board_options(args, std::getenv(sim_boards_variable));
+        if (!options.error.empty()) {
+            usage_error("boards");
+            return false;
+        }
+        boards_ = start_board_manager(shell_, options, tree_, "veltran boards");
         if (boards_) boards_->on_listed = [this] { listed_ = true; };
         return boards_ != nullptr;
     }

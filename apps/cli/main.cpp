@@ -1,7 +1,8 @@
 // veltran: the command-line companion for headless use and scripted checks.
 #include "apps/cli/cli_command.h"
-#include "shell/shell_state.h"
+#include "shell/file_version.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -20,7 +21,7 @@ namespace {
 
 // Every command group; a group lives in a file of its own.
 const TCommandGroup groups[] = {
-    {"--version", "veltran --version", run_version},
+    {"--version", "veltran --version\nveltran --help\nveltran COMMAND --help", run_version},
     {"boards",
      "veltran boards list [--sim-boards FILE]\n"
      "veltran boards sim FILE [--for SECONDS] [--sim-trace]\n"
@@ -50,26 +51,29 @@ const TCommandGroup groups[] = {
      run_bridge},
 };
 
-int usage() {
-    std::fputs("usage:\n", stderr);
+// The usage of every group, or of the one group given.
+void print_usage(std::FILE* out, const TCommandGroup* only = nullptr) {
+    std::fputs("usage:\n", out);
     for (const TCommandGroup& g : groups)
-        std::fprintf(stderr, "%s\n", g.usage);
-    return 2;
+        if (!only || &g == only) std::fprintf(out, "%s\n", g.usage);
+}
+
+const TCommandGroup* find_group(const std::string& name) {
+    for (const TCommandGroup& g : groups)
+        if (name == g.name) return &g;
+    return nullptr;
 }
 
 } // namespace
 
 int usage_error(const char* group_name) {
-    for (const TCommandGroup& g : groups)
-        if (std::string(g.name) == group_name) std::fprintf(stderr, "usage:\n%s\n", g.usage);
+    print_usage(stderr, find_group(group_name));
     return 2;
 }
 
 int run_version(const TArgs& args) {
     if (!args.empty()) return usage_error("--version");
-    TShell shell;
-    shell.read_version();
-    std::printf("veltran %s Build %s\n", shell.version.c_str(), shell.build.c_str());
+    std::printf("%s\n", version_line("veltran").c_str());
     return 0;
 }
 
@@ -77,9 +81,21 @@ int run_version(const TArgs& args) {
 
 int main(int argc, char** argv) {
     using namespace veltran::cli;
-    if (argc < 2) return usage();
-    const std::string name = argv[1];
-    for (const TCommandGroup& g : groups)
-        if (name == g.name) return g.run(TArgs(argv + 2, argv + argc));
-    return usage();
+    const TArgs args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--help") {
+        print_usage(stdout);
+        return 0;
+    }
+    const TCommandGroup* group = args.empty() ? nullptr : find_group(args[0]);
+    if (!group) {
+        print_usage(stderr);
+        return 2;
+    }
+    const TArgs rest(args.begin() + 1, args.end());
+    // "--help" anywhere after the command asks for that command's usage.
+    if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+        print_usage(stdout, group);
+        return 0;
+    }
+    return group->run(rest);
 }

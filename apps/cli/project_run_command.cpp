@@ -12,6 +12,7 @@
 #include "standalone/run_session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace veltran::cli {
@@ -37,7 +38,9 @@ int project_run(TArgs args) {
     // The application object comes first: the board controllers start timers.
     QCoreApplication& app = cli_application();
     const TDeferredDeletes deferred_deletes;
-    TBoardBackEnd back_end = open_board_controller(rest);
+    const TBoardOptions board_options = take_board_options(rest, std::getenv(sim_boards_variable));
+    if (!board_options.error.empty()) return usage_error("project");
+    TBoardBackEnd back_end = open_board_controller(board_options);
     if (!back_end.controller) {
         std::fprintf(stderr, "veltran project run: %s\n", back_end.error.c_str());
         return 2;

@@ -2,11 +2,14 @@
 #include "boards/board_options.h"
 #include "links/linked_model.h"
 #include "shell/command_line.h"
+#include "shell/file_version.h"
+#include "shell/program_usage.h"
 #include "ui/editor_asker.h"
 #include "ui/editor_window.h"
 #include "ui/splash_window.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -16,12 +19,19 @@ constexpr int launch_wait_ms = 1000;
 } // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto answered = veltran::answer_help_or_version(args, veltran::editor_usage))
+        return *answered;
     QApplication app(argc, argv);
     app.setApplicationName("VELTRAN7");
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
-    veltran::TBoardBackEnd back_end = veltran::open_board_controller(args);
+    const veltran::TBoardOptions board_options =
+        veltran::take_board_options(args, std::getenv(veltran::sim_boards_variable));
+    if (!board_options.error.empty())
+        return veltran::print_usage_error(veltran::editor_usage, board_options.error);
+    const veltran::TStartMode mode = veltran::parse_command_line(args);
+    if (!mode.usage_error.empty())
+        return veltran::print_usage_error(veltran::editor_usage, mode.usage_error);
+    veltran::TBoardBackEnd back_end = veltran::open_board_controller(board_options);
     if (!back_end.controller) {
         std::cerr << "VELTRAN7: " << back_end.error << "\n";
         return 2;
@@ -32,16 +42,10 @@ int main(int argc, char** argv) {
     model.shell.read_version();
     model.shell.app_folder = QCoreApplication::applicationDirPath().toStdString() + "/";
     model.shell.init_globals();
-    const veltran::TStartMode mode = veltran::parse_command_line(args);
-    if (mode.usage_error) {
-        std::cerr << "usage: VELTRAN7 [DEBUG | PROJECT [RUN]] [--script-limit MS]\n";
-        return 2;
-    }
     model.shell.debug_page_visible = mode.debug_page;
     model.shell.command_line_script_limit_ms = mode.script_limit_ms;
 
-    veltran::TSplashWindow splash(
-        QString::fromStdString("VELTRAN " + model.shell.version + " Build " + model.shell.build));
+    veltran::TSplashWindow splash(QString::fromStdString(veltran::version_line("VELTRAN")));
     splash.show();
     veltran::TWidgetAsker asker;
     veltran::Tform_main window(model, asker, mode.debug_page, &splash);

@@ -178,11 +178,13 @@ TEST(CommandLine, ScriptLimitOption) {
         {{"a.pscp", "--script-limit"}, std::nullopt, true, "a.pscp", false},
         {{"--script-limit", "-1"}, std::nullopt, true, "", false},
         {{"--script-limit", "2s"}, std::nullopt, true, "", false},
+        {{"--scriptlimit", "500", "a.pscp"}, std::nullopt, true, "500", false},
+        {{"a.pscp", "--run"}, std::nullopt, true, "a.pscp", false},
     };
     for (const Case& c : cases) {
         const TStartMode mode = parse_command_line(c.args);
         EXPECT_EQ(mode.script_limit_ms, c.limit) << c.args.size();
-        EXPECT_EQ(mode.usage_error, c.usage_error) << c.args.size();
+        EXPECT_EQ(!mode.usage_error.empty(), c.usage_error) << c.args.size();
         EXPECT_EQ(mode.project_path, c.project);
         EXPECT_EQ(mode.run, c.run);
     }
