@@ -32,7 +32,8 @@ namespace {
 std::string argument_error(const TBoardOptions& board_options, const TStartMode& mode) {
     if (!board_options.error.empty()) return board_options.error;
     if (!mode.usage_error.empty()) return mode.usage_error;
-    if (mode.debug_page || mode.player()) return "it runs only the project in its own file";
+    if (mode.debug_page || mode.player())
+        return "no file arguments: the player runs the project in its own file";
     return {};
 }
 

@@ -19,11 +19,14 @@ constexpr int launch_wait_ms = 1000;
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (const auto answered = veltran::answer_help_or_version(args, veltran::editor_usage))
+    // --help and --version need no display.
+    if (const auto answered =
+            veltran::answer_help_or_version({argv + 1, argv + argc}, veltran::editor_usage))
         return *answered;
     QApplication app(argc, argv);
     app.setApplicationName("VELTRAN7");
+    // What Qt leaves of the command line (it takes its own options out).
+    std::vector<std::string> args(argv + 1, argv + argc);
     const veltran::TBoardOptions board_options =
         veltran::take_board_options(args, std::getenv(veltran::sim_boards_variable));
     if (!board_options.error.empty())

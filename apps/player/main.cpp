@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         return veltran::play_headless(app, start);
     }
     QApplication app(argc, argv);
+    // What Qt leaves of the command line (it takes its own options out).
+    args.assign(argv + 1, argv + argc);
     // The window hides in the notification area; only Close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     veltran::TPlayerStart start = veltran::start_player(args);
