@@ -15,8 +15,14 @@ demo="$here/examples/demo"
 [ -d "$demo" ] || demo="$here/../examples/demo"
 work=$(mktemp -d)
 peer=
+answer=
+# The peer and the helper that answers the lever end with the demo, also
+# when it fails: the helper would otherwise wait for ever.
 cleanup() {
-    if [ -n "$peer" ]; then kill "$peer" 2>/dev/null; wait "$peer" 2>/dev/null || true; fi
+    for pid in $answer $peer; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,6 +43,7 @@ sed "s/Port=\"8092\"/Port=\"$port\"/" "$demo/demo.pscp" >"$work/demo.pscp"
 cp "$demo/demo.ini" "$work/"
 
 (until grep -q '^100=1$' "$work/peer_out"; do sleep 0.05; done && echo "300=1" >&3) &
+answer=$!
 "$veltran" project run "$work/demo.pscp" --sim-boards "$demo/boards.sim" --sim-trace \
     --for "$seconds"
 echo "--- the loopback peer (veltran iocp serve) saw:"

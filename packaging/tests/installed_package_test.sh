@@ -75,6 +75,13 @@ for program in veltran VELTRAN7 VELTRAN_7_RUNTIME; do
     [[ $out == usage:* ]] || fail "$program --help printed: $out"
 done
 
+# The installed editor finds the system's Qt and its platform plug-in: its
+# window is still up when it is stopped.
+QT_QPA_PLATFORM=offscreen timeout 3 "$usr/bin/VELTRAN7" \
+    --sim-boards "$usr/share/veltran/examples/demo/boards.sim" >/dev/null 2>&1
+status=$?
+[ $status -eq 124 ] || fail "the installed editor ended with status $status before it was stopped"
+
 # The demo from the installed tree: run_demo.sh finds the companion and the
 # example relative to itself.
 demo_out=$(bash "$usr/share/veltran/run_demo.sh" "" 3 2>&1) || fail "the installed demo exits $?"
