@@ -20,7 +20,7 @@ answer=
 # when it fails: the helper would otherwise wait for ever.
 cleanup() {
     for pid in $answer $peer; do
-        kill "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
