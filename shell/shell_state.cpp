@@ -35,6 +35,7 @@ void TShell::add_log(std::uint8_t channel, std::string_view text) {
     std::string html;
     if (kind_ == TProgramKind::editor) html = channel_prefix(channel) + std::string(text);
     const std::size_t index = list_box_lines_++;
+    if (log_list_.size() == max_log_lines) log_list_.pop_front();
     log_list_.emplace_back(text);
     if (view_) {
         const std::size_t top = index > last_unscrolled_line ? index : 0;
