@@ -6,11 +6,11 @@
 #include "shell/toolbar.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltran {
 
@@ -57,8 +57,8 @@ public:
     void clear_lines();
     void clear_log_box();
     std::string copy_lines() const;
-    // The newest max_log_lines lines since the last clear.
-    const std::deque<std::string>& log_list() const { return log_list_; }
+    // The newest lines since the last clear, at most max_log_lines.
+    const std::vector<std::string>& log_list() const { return log_list_; }
 
     TToolbarState toolbar_state() const { return toolbar_; }
     bool enabled(TCommand command) const { return command_enabled(toolbar_, command); }
@@ -70,11 +70,12 @@ public:
 
 private:
     void set_toolbar(TToolbarState state);
+    void drop_oldest_lines();
 
     TProgramKind kind_;
     TLogView* view_ = nullptr;
     TMessagePump* pump_ = nullptr;
-    std::deque<std::string> log_list_;
+    std::vector<std::string> log_list_;
     std::size_t list_box_lines_ = 0;
     TToolbarState toolbar_ = TToolbarState::no_project;
 };

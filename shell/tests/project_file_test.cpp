@@ -162,8 +162,8 @@ TEST_F(ProjectFile, BareAmpersandsAndAnglesAreRepairedOnLoadAndEscapedOnSave) {
     EXPECT_EQ(model.modules.slot(0).host->requests.size(), 1u);
     EXPECT_EQ(model.project.page.description, "Gear & lights\n<left> panel > 3 & more");
     EXPECT_EQ(model.shell.log_list(),
-              std::deque<std::string>{"Project file \"" + file +
-                                      "\" repaired on load: bare &, < or > escaped"});
+              std::vector<std::string>{"Project file \"" + file +
+                                       "\" repaired on load: bare &, < or > escaped"});
     EXPECT_TRUE(model.shell.modified);
 
     model.project.Save_project();

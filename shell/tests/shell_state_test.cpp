@@ -53,7 +53,7 @@ TEST(ShellLog, EditorLinesCarryPrefixAndListKeepsPlainText) {
     shell.add_log(4, "boom");
     ASSERT_EQ(view.html.size(), 1u);
     EXPECT_EQ(view.html[0], channel_prefix(4) + "boom");
-    EXPECT_EQ(shell.log_list(), std::deque<std::string>{"boom"});
+    EXPECT_EQ(shell.log_list(), std::vector<std::string>{"boom"});
     EXPECT_EQ(pump.calls, 1);
 }
 
@@ -77,7 +77,7 @@ TEST(ShellLog, PlayerKeepsBareTextOnly) {
     shell.add_log(2, "x");
     shell.add_debug("y");
     EXPECT_EQ(view.html, std::vector<std::string>{""});
-    EXPECT_EQ(shell.log_list(), std::deque<std::string>{"x"});
+    EXPECT_EQ(shell.log_list(), std::vector<std::string>{"x"});
     EXPECT_TRUE(view.debug.empty());
 }
 
@@ -105,12 +105,16 @@ TEST(ShellLog, ClearThenCopyGivesEmptyText) {
 
 TEST(ShellLog, KeepsOnlyItsNewestLines) {
     TShell shell;
-    for (std::size_t n = 1; n <= max_log_lines + 2; ++n)
+    const std::size_t added = 3 * max_log_lines + 7;
+    for (std::size_t n = 1; n <= added; ++n)
         shell.add_log(2, std::to_string(n));
-    ASSERT_EQ(shell.log_list().size(), max_log_lines);
-    EXPECT_EQ(shell.log_list().front(), "3");
-    EXPECT_EQ(shell.log_list().back(), std::to_string(max_log_lines + 2));
-    EXPECT_TRUE(shell.copy_lines().starts_with("3\n4\n"));
+    const std::vector<std::string>& lines = shell.log_list();
+    ASSERT_LE(lines.size(), max_log_lines);
+    ASSERT_GE(lines.size(), max_log_lines * 9 / 10);
+    // the newest lines, in order, without a gap
+    EXPECT_EQ(lines.front(), std::to_string(added - lines.size() + 1));
+    EXPECT_EQ(lines.back(), std::to_string(added));
+    EXPECT_TRUE(shell.copy_lines().starts_with(lines.front() + "\n"));
 }
 
 TEST(Toolbar, StatesEnableTheirCommands) {
