@@ -35,11 +35,17 @@ void TShell::add_log(std::uint8_t channel, std::string_view text) {
     std::string html;
     if (kind_ == TProgramKind::editor) html = channel_prefix(channel) + std::string(text);
     const std::size_t index = list_box_lines_++;
+    if (log_list_.size() == max_log_lines) drop_oldest_lines();
     log_list_.emplace_back(text);
     if (view_) {
         const std::size_t top = index > last_unscrolled_line ? index : 0;
         view_->log_appended(TLogLine{html, text, index, top});
     }
+}
+
+// The oldest tenth goes at once, so that a full log costs a few moves per line.
+void TShell::drop_oldest_lines() {
+    log_list_.erase(log_list_.begin(), log_list_.begin() + max_log_lines / 10);
 }
 
 void TShell::add_debug(std::string_view text) {

@@ -57,6 +57,7 @@ public:
     void clear_lines();
     void clear_log_box();
     std::string copy_lines() const;
+    // The newest lines since the last clear, at most max_log_lines.
     const std::vector<std::string>& log_list() const { return log_list_; }
 
     TToolbarState toolbar_state() const { return toolbar_; }
@@ -69,6 +70,7 @@ public:
 
 private:
     void set_toolbar(TToolbarState state);
+    void drop_oldest_lines();
 
     TProgramKind kind_;
     TLogView* view_ = nullptr;

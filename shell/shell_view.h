@@ -8,6 +8,11 @@
 
 namespace veltran {
 
+// The log list and its list boxes keep at most this many of their newest
+// lines, so that a script logging every event does not grow a cockpit that
+// runs for hours without bound.
+inline constexpr std::size_t max_log_lines = 10000;
+
 // One line appended to the log list box. In the runtime player the line has
 // no HTML form and the view shows the bare text.
 struct TLogLine {

@@ -270,6 +270,7 @@ void Tform_main::build_pages() {
     auto* debug_layout = new QVBoxLayout(debug_page);
     debug_memo = new QPlainTextEdit(this);
     debug_memo->setReadOnly(true);
+    debug_memo->setMaximumBlockCount(static_cast<int>(max_log_lines));
     debug_layout->addWidget(debug_memo);
 
     const std::pair<QWidget*, const char*> pages[] = {

@@ -16,6 +16,7 @@ TLogListView::TLogListView(QWidget* parent) : QPlainTextEdit(parent) {
     // Lets the newest line reach the top of the view as the scrolling rule asks.
     setCenterOnScroll(true);
     setUndoRedoEnabled(false);
+    setMaximumBlockCount(static_cast<int>(max_log_lines));
 }
 
 void TLogListView::append_line(const TLogLine& line) {

@@ -1,5 +1,7 @@
 #include "engine/bench/module_generator.h"
 
+#include <string_view>
+
 namespace veltran {
 namespace {
 
@@ -83,6 +85,16 @@ std::string GenerateModule(int lines) {
 // Its main block calls no handler: a handler needs the host's boards.
 std::string GenerateRunnableModule(int lines) {
     return module(lines, host_routines, "");
+}
+
+std::string GenerateProjectModule(int lines) {
+    std::string text = GenerateRunnableModule(lines);
+    const std::string_view prefix = "Gen";
+    for (const std::string_view call : {"WriteOut(", "WriteDisplay(", "WriteIocp(", "SetTimer("})
+        for (std::size_t at = text.find(call); at != std::string::npos;
+             at = text.find(call, at + prefix.size() + call.size()))
+            text.insert(at, prefix);
+    return text;
 }
 
 } // namespace veltran

@@ -15,4 +15,9 @@ std::string GenerateModule(int lines);
 // calls none of its handlers.
 std::string GenerateRunnableModule(int lines);
 
+// The runnable module made to load in a project too: the routines it
+// declares get "Gen" in front of their names, so that none redeclares a
+// host routine.
+std::string GenerateProjectModule(int lines);
+
 } // namespace veltran

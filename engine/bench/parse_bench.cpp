@@ -4,8 +4,9 @@
 // from a fresh parser, as a compile does. Run from a release build:
 //   build-release/engine/bench/parse_bench [lines] [rounds]
 // With --write it only writes a runnable module of that shape to a file,
-// for timing whole compiles from the command line:
-//   build-release/engine/bench/parse_bench --write FILE [lines]
+// for timing whole compiles from the command line, or with --write-project
+// one that also loads as a module of a project:
+//   build-release/engine/bench/parse_bench --write[-project] FILE [lines]
 #include "engine/bench/module_generator.h"
 #include "engine/front/il_parser.h"
 
@@ -39,9 +40,9 @@ int count_elements(const veltran::TfsXMLItem& root) {
     return count;
 }
 
-int write_module(const char* path, int lines) {
+int write_module(const char* path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
-    file << veltran::GenerateRunnableModule(lines);
+    file << text;
     if (file.flush()) return 0;
     std::fprintf(stderr, "cannot write %s\n", path);
     return 1;
@@ -51,8 +52,12 @@ int write_module(const char* path, int lines) {
 
 int main(int argc, char** argv) {
     using namespace veltran;
-    if (argc > 2 && std::string_view(argv[1]) == "--write")
-        return write_module(argv[2], argc > 3 ? std::atoi(argv[3]) : 10000);
+    const std::string_view mode = argc > 2 ? argv[1] : "";
+    if (mode == "--write" || mode == "--write-project") {
+        const int lines = argc > 3 ? std::atoi(argv[3]) : 10000;
+        return write_module(argv[2], mode == "--write" ? GenerateRunnableModule(lines)
+                                                       : GenerateProjectModule(lines));
+    }
     const int lines = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
     const std::string module = GenerateModule(lines);

@@ -25,6 +25,11 @@ constexpr std::array<TSpecialKey, 41> special_keys{{
 
 constexpr std::size_t max_braced_length = 20;
 
+// Each repeat is a key press and release on the GUI thread, so a huge count
+// would freeze the cockpit for hours; a larger count is taken as a bad name
+// rather than clamped, so that a typo sends nothing instead of a burst.
+constexpr int max_repeat_count = 999;
+
 // One character of a UTF-8 string and the bytes it took.
 struct TDecoded {
     char32_t character;
@@ -174,7 +179,8 @@ private:
     static bool read_count(std::u32string_view digits, int& count) {
         const std::string text = narrow(digits);
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-        return error == std::errc() && end == text.data() + text.size() && count >= 0;
+        return error == std::errc() && end == text.data() + text.size() && count >= 0 &&
+               count <= max_repeat_count;
     }
 
     void invalid_name() {

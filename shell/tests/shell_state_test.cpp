@@ -103,6 +103,20 @@ TEST(ShellLog, ClearThenCopyGivesEmptyText) {
     EXPECT_EQ(shell.copy_lines(), "");
 }
 
+TEST(ShellLog, KeepsOnlyItsNewestLines) {
+    TShell shell;
+    const std::size_t added = 3 * max_log_lines + 7;
+    for (std::size_t n = 1; n <= added; ++n)
+        shell.add_log(2, std::to_string(n));
+    const std::vector<std::string>& lines = shell.log_list();
+    ASSERT_LE(lines.size(), max_log_lines);
+    ASSERT_GE(lines.size(), max_log_lines * 9 / 10);
+    // the newest lines, in order, without a gap
+    EXPECT_EQ(lines.front(), std::to_string(added - lines.size() + 1));
+    EXPECT_EQ(lines.back(), std::to_string(added));
+    EXPECT_TRUE(shell.copy_lines().starts_with(lines.front() + "\n"));
+}
+
 TEST(Toolbar, StatesEnableTheirCommands) {
     using enum TCommand;
     using S = TToolbarState;

@@ -45,6 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TKeyStringCase{"{}", "!Invalid Key Name"},
                     // A count that is not a number is an unknown key, not a count of 0.
                     TKeyStringCase{"{ENTER x}a", "!Invalid Key Name 'a'x1"},
+                    // Counts stop at 999: more would hold the GUI thread for hours.
+                    TKeyStringCase{"{ENTER 999}", "#13x999"},
+                    TKeyStringCase{"{ENTER 1000}a", "!Invalid Key Name 'a'x1"},
+                    TKeyStringCase{"{x 99999999}", "!Invalid Key Name"},
                     // The braced text is cut to 20 characters before it is read.
                     TKeyStringCase{"{BACKSPACE 00000000002}", "#8x0"},
                     TKeyStringCase{"{ABCDEFGHIJKLMNOPQRSTBKSP}", "!Invalid Key Name"},
