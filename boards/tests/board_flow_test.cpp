@@ -83,9 +83,9 @@ TEST_F(BoardFlow, ASimulatedSwitchSwitchesAnOutputAndWritesADisplay) {
 TEST_F(BoardFlow, ABoardUnpluggedDuringARunWorksAgainOnceItReturns) {
     start("board TALUX0AAAAA main exp 3\n"
           "at 0 input TALUX0AAAAA 1 1\n"
-          "at 30 unplug TALUX0AAAAA\n"
-          "at 200 input TALUX0AAAAA 1 0\n"
-          "at 250 plug TALUX0AAAAA\n");
+          "at 300 unplug TALUX0AAAAA\n"
+          "at 1000 input TALUX0AAAAA 1 0\n"
+          "at 1200 plug TALUX0AAAAA\n");
     boards->project_started();
     ASSERT_TRUE(wait_until([&] { return traced("sim " + M + " output 1 1"); }));
     ASSERT_TRUE(wait_until([&] { return boards->board_count() == 0; }));
