@@ -26,14 +26,14 @@ double cpu_seconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-int count_elements(const veltran::TfsXMLItem& root) {
+int count_elements(const veltran::TfsILElement& root) {
     int count = 0;
-    std::vector<const veltran::TfsXMLItem*> pending{&root};
+    std::vector<const veltran::TfsILElement*> pending{&root};
     while (!pending.empty()) {
-        const veltran::TfsXMLItem* item = pending.back();
+        const veltran::TfsILElement* item = pending.back();
         pending.pop_back();
         ++count;
-        for (const veltran::TfsXMLItem& child : *item)
+        for (const veltran::TfsILElement& child : *item)
             pending.push_back(&child);
     }
     return count;
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                              parser.ErrorMsg().c_str(), parser.ErrorPos().c_str());
                 return 1;
             }
-            elements = count_elements(parser.ILScript().Root());
+            elements = count_elements(parser.ILTree().Root());
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
         best_wall = std::min(best_wall, wall.count());
