@@ -57,6 +57,8 @@ void TfsILCompiler::block(const TfsILElement& e, TfsScript& scope) {
 }
 
 void TfsILCompiler::declare_procedures(const TfsILElement& e, TfsScript& scope) {
+    // Compound statements nest as deep as an IL document does.
+    fs_check_machine_stack();
     for (const TfsILElement& child : e) {
         if (il_is(child, "procedure") || il_is(child, "function"))
             declare_procedure(child, scope);

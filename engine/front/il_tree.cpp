@@ -5,6 +5,7 @@
 #include "engine/xml/xml_item.h"
 #include "engine/xml/xml_text.h"
 
+#include <cstring>
 #include <limits>
 
 namespace veltran {
@@ -34,6 +35,12 @@ std::string_view TfsILElement::Name() const {
 
 std::string_view TfsILElement::pooled() const {
     return std::string_view(tree_->pool_).substr(text_, text_size_);
+}
+
+TfsPoint TfsILElement::pos1() const {
+    TfsPoint pt;
+    std::memcpy(&pt, tree_->pool_.data() + text_, sizeof pt);
+    return pt;
 }
 
 const TfsILElement& TfsILElement::Items(int index) const {
@@ -72,7 +79,7 @@ std::string TfsILElement::Prop(std::string_view name) const {
         if (is("unit")) return std::string(pooled());
         break;
     case TfsILShape::Expr:
-        if (is("pos1")) return PointToPos(pos1_);
+        if (is("pos1")) return PointToPos(pos1());
         break;
     case TfsILShape::Node: break;
     }
@@ -89,7 +96,7 @@ std::string TfsILElement::Attributes() const {
     case TfsILShape::Expr: break;
     }
     append_point_attribute(text, "pos", pos_);
-    if (shape_ == TfsILShape::Expr) append_point_attribute(text, "pos1", pos1_);
+    if (shape_ == TfsILShape::Expr) append_point_attribute(text, "pos1", pos1());
     return text;
 }
 
@@ -110,7 +117,8 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
         pool_.size() + text.size() >= std::numeric_limits<TfsILIndex>::max())
         throw TfsError("Text too long");
     if (chunk_of(size_) == chunks_.size())
-        chunks_.push_back(std::make_unique<TfsILElement[]>(first_chunk << chunks_.size()));
+        chunks_.push_back(std::make_unique<TfsILElement[]>(
+            chunk_capacity(static_cast<unsigned>(chunks_.size()))));
     TfsILElement& e = slot(size_++);
     e = TfsILElement();
     e.tree_ = this;
@@ -144,9 +152,8 @@ TfsILIndex TfsILTree::AddNode(TfsILName name, TfsPoint pos, std::span<const TfsI
 
 TfsILIndex TfsILTree::AddExpr(TfsILName name, TfsPoint pos, TfsPoint pos1,
                               std::span<const TfsILIndex> kids) {
-    TfsILElement& e = add(name, TfsILShape::Expr, {}, kids);
-    e.pos_ = pos;
-    e.pos1_ = pos1;
+    const std::string_view bytes(reinterpret_cast<const char*>(&pos1), sizeof pos1);
+    add(name, TfsILShape::Expr, bytes, kids).pos_ = pos;
     return last();
 }
 
@@ -165,9 +172,7 @@ TfsILIndex TfsILTree::AddRaw(std::string_view name, std::string_view attributes,
 TfsILIndex TfsILTree::AddLike(const TfsILElement& source, std::span<const TfsILIndex> kids) {
     // The pool may grow while the source's text is read from it.
     const std::string text(source.pooled());
-    TfsILElement& e = add(Intern(source.Name()), source.shape_, text, kids);
-    e.pos_ = source.pos_;
-    e.pos1_ = source.pos1_;
+    add(Intern(source.Name()), source.shape_, text, kids).pos_ = source.pos_;
     return last();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/front/parser.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <map>
@@ -73,15 +74,18 @@ public:
 private:
     friend class TfsILTree;
     std::string_view pooled() const;
+    TfsPoint pos1() const;
 
     const TfsILTree* tree_ = nullptr;
     TfsILIndex name_ = 0;
     TfsILShape shape_ = TfsILShape::Raw;
-    TfsILIndex text_ = 0; // the token, unit name or raw attributes, in the pool
+    // In the pool: the token, the unit name, the raw attributes, or for
+    // Expr the bytes of pos1 (most elements have no pos1).
+    TfsILIndex text_ = 0;
     TfsILIndex text_size_ = 0;
     TfsILIndex kids_ = 0; // first child's entry in the tree's child list
     TfsILIndex count_ = 0;
-    TfsPoint pos_, pos1_;
+    TfsPoint pos_;
 };
 
 class TfsILTree {
@@ -131,14 +135,25 @@ public:
 
 private:
     friend class TfsILElement;
-    // Chunk k holds first_chunk << k elements: a small tree stays small,
-    // and growing never moves an element.
+    // Chunk k holds first_chunk << k elements up to chunk last_growth, and
+    // every later chunk as many as that one: a small tree stays small, a
+    // large one wastes at most one chunk, and growing never moves an element.
     static constexpr TfsILIndex first_chunk = 16;
+    static constexpr unsigned last_growth = 8;
+    static constexpr TfsILIndex big_chunk = first_chunk << last_growth;
+    static constexpr TfsILIndex growth_end = first_chunk * ((2u << last_growth) - 1);
     static constexpr TfsILIndex max_elements = 1u << 31;
     static unsigned chunk_of(TfsILIndex index) {
+        if (index >= growth_end) return last_growth + 1 + (index - growth_end) / big_chunk;
         return static_cast<unsigned>(std::bit_width(index / first_chunk + 1) - 1);
     }
-    static TfsILIndex chunk_start(unsigned chunk) { return first_chunk * ((1u << chunk) - 1); }
+    static TfsILIndex chunk_start(unsigned chunk) {
+        if (chunk > last_growth) return growth_end + (chunk - last_growth - 1) * big_chunk;
+        return first_chunk * ((1u << chunk) - 1);
+    }
+    static TfsILIndex chunk_capacity(unsigned chunk) {
+        return first_chunk << std::min(chunk, last_growth);
+    }
     TfsILElement& slot(TfsILIndex index) const {
         const unsigned chunk = chunk_of(index);
         return chunks_[chunk][index - chunk_start(chunk)];
