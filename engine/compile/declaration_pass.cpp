@@ -19,13 +19,13 @@ TfsILCompiler::TfsILCompiler(TfsScript& script, std::string source, bool declare
 
 TfsILCompiler::~TfsILCompiler() = default;
 
-void TfsILCompiler::at(const TfsXMLItem& e) {
+void TfsILCompiler::at(const TfsILElement& e) {
     // Every element handler passes here: deep nesting fails cleanly.
     fs_check_machine_stack();
     error_pos_ = il_pos(e);
 }
 
-bool TfsILCompiler::ParseILScript(const TfsXMLItem& root) {
+bool TfsILCompiler::ParseILScript(const TfsILElement& root) {
     with_list_.clear();
     pending_defaults_.clear();
     unit_name_.clear();
@@ -46,18 +46,20 @@ bool TfsILCompiler::ParseILScript(const TfsXMLItem& root) {
 
 // ---- blocks ------------------------------------------------------------------
 
-void TfsILCompiler::block(const TfsXMLItem& e, TfsScript& scope) {
-    const TfsXMLItem* outer = block_;
-    block_ = &e;
+void TfsILCompiler::block(const TfsILElement& e, TfsScript& scope) {
+    const TfsILElement* outer = block_types_;
+    block_types_ = il_child(e, "types");
     // Procedure items exist before any body is compiled, so a procedure may
     // call one declared after it.
     declare_procedures(e, scope);
     dispatch_children(e, scope, scope.Statement());
-    block_ = outer;
+    block_types_ = outer;
 }
 
-void TfsILCompiler::declare_procedures(const TfsXMLItem& e, TfsScript& scope) {
-    for (const TfsXMLItem& child : e) {
+void TfsILCompiler::declare_procedures(const TfsILElement& e, TfsScript& scope) {
+    // Compound statements nest as deep as an IL document does.
+    fs_check_machine_stack();
+    for (const TfsILElement& child : e) {
         if (il_is(child, "procedure") || il_is(child, "function"))
             declare_procedure(child, scope);
         else if (il_is(child, "compoundstmt"))
@@ -68,16 +70,16 @@ void TfsILCompiler::declare_procedures(const TfsXMLItem& e, TfsScript& scope) {
 namespace {
 
 // The name of a procedure element: its first child, or the `name` child of a function.
-const TfsXMLItem* procedure_name(const TfsXMLItem& e) {
+const TfsILElement* procedure_name(const TfsILElement& e) {
     if (il_is(e, "function")) return il_child(e, "name");
     return e.Count() ? &e.Items(0) : nullptr;
 }
 
 } // namespace
 
-void TfsILCompiler::declare_procedure(const TfsXMLItem& e, TfsScript& scope) {
+void TfsILCompiler::declare_procedure(const TfsILElement& e, TfsScript& scope) {
     at(e);
-    const TfsXMLItem* name_leaf = procedure_name(e);
+    const TfsILElement* name_leaf = procedure_name(e);
     if (!name_leaf) raise_error("Identifier expected");
     const std::string name = il_text(*name_leaf);
     at(*name_leaf);
@@ -87,7 +89,7 @@ void TfsILCompiler::declare_procedure(const TfsXMLItem& e, TfsScript& scope) {
     bool is_func = false;
     if (il_is(e, "function")) {
         result = {fvtVariant, "Variant"};
-        if (const TfsXMLItem* type = il_child(e, "type")) {
+        if (const TfsILElement* type = il_child(e, "type")) {
             at(*type);
             result = resolve_type(il_text(*type));
         }
@@ -103,21 +105,21 @@ void TfsILCompiler::declare_procedure(const TfsXMLItem& e, TfsScript& scope) {
             "Result", std::make_unique<TfsVariable>("Result", result.Typ, result.TypeName)));
         proc->RefItem = &variable;
     }
-    if (const TfsXMLItem* params = il_child(e, "parameters"))
+    if (const TfsILElement* params = il_child(e, "parameters"))
         declare_parameters(*params, *proc, body);
     scope.Add(name, std::move(proc));
 }
 
-void TfsILCompiler::declare_parameters(const TfsXMLItem& e, TfsCustomVariable& proc,
+void TfsILCompiler::declare_parameters(const TfsILElement& e, TfsCustomVariable& proc,
                                        TfsScript& scope) {
     bool by_ref = false;
-    for (const TfsXMLItem& group : e) {
+    for (const TfsILElement& group : e) {
         if (il_is(group, "varparams")) {
             by_ref = true;
             continue;
         }
         if (!il_is(group, "var")) continue;
-        for (const TfsXMLItem& ident : group) {
+        for (const TfsILElement& ident : group) {
             if (!il_is(ident, "ident")) continue;
             at(ident);
             const std::string name = il_text(ident);
@@ -136,9 +138,9 @@ void TfsILCompiler::declare_parameters(const TfsXMLItem& e, TfsCustomVariable& p
     }
 }
 
-void TfsILCompiler::compile_procedure_body(const TfsXMLItem& e, TfsScript& scope) {
+void TfsILCompiler::compile_procedure_body(const TfsILElement& e, TfsScript& scope) {
     at(e);
-    const TfsXMLItem* name_leaf = procedure_name(e);
+    const TfsILElement* name_leaf = procedure_name(e);
     const std::string name = name_leaf ? il_text(*name_leaf) : std::string();
     auto* proc = dynamic_cast<TfsProcVariable*>(scope.FindLocal(name));
     if (!proc) raise_error("Undeclared identifier: " + quoted(name));
@@ -163,9 +165,9 @@ void TfsILCompiler::resolve_defaults(const TfsCustomVariable& proc) {
 
 // ---- variables and constants ----------------------------------------------------
 
-void TfsILCompiler::declare_variables(const TfsXMLItem& e, TfsScript& scope) {
-    const TfsXMLItem* init = il_child(e, "init");
-    for (const TfsXMLItem& ident : e) {
+void TfsILCompiler::declare_variables(const TfsILElement& e, TfsScript& scope) {
+    const TfsILElement* init = il_child(e, "init");
+    for (const TfsILElement& ident : e) {
         if (!il_is(ident, "ident")) continue;
         at(ident);
         const std::string name = il_text(ident);
@@ -211,13 +213,13 @@ TArrayBound dimension(const std::vector<Variant>& values) {
 
 } // namespace
 
-Variant TfsILCompiler::array_value(const TfsXMLItem& array, TfsScript& scope) {
+Variant TfsILCompiler::array_value(const TfsILElement& array, TfsScript& scope) {
     std::vector<TArrayBound> bounds;
-    for (const TfsXMLItem& dim : array) {
+    for (const TfsILElement& dim : array) {
         if (!il_is(dim, "dim")) continue;
         at(dim);
         std::vector<Variant> values;
-        for (const TfsXMLItem& bound : dim)
+        for (const TfsILElement& bound : dim)
             if (il_is(bound, "expr") && values.size() < 2)
                 values.push_back(expression(bound, scope).node->eval());
         if (values.empty()) raise_error("Expression expected");
@@ -227,26 +229,26 @@ Variant TfsILCompiler::array_value(const TfsXMLItem& array, TfsScript& scope) {
     return Variant::array(bounds);
 }
 
-std::unique_ptr<TfsCustomVariable> TfsILCompiler::create_variable(const TfsXMLItem& group,
+std::unique_ptr<TfsCustomVariable> TfsILCompiler::create_variable(const TfsILElement& group,
                                                                   const std::string& name,
                                                                   TfsScript& scope, bool parameter,
                                                                   bool by_ref) {
     TfsTypeRec type{fvtVariant, "Variant"};
-    if (const TfsXMLItem* type_leaf = il_child(group, "type")) {
+    if (const TfsILElement* type_leaf = il_child(group, "type")) {
         at(*type_leaf);
         type = resolve_type(il_text(*type_leaf));
     }
     const TfsTypeRec element = type;
     Variant value = initial_value(type.Typ);
     TfsArrayHelper* helper = nullptr;
-    if (const TfsXMLItem* array = il_child(group, "array")) {
+    if (const TfsILElement* array = il_child(group, "array")) {
         value = array_value(*array, scope);
         type.Typ = fvtArray;
         auto accessor = std::make_unique<TfsArrayHelper>("", value.array_dim_count(), element.Typ,
                                                          element.TypeName);
         helper = &static_cast<TfsArrayHelper&>(scope.Add("", std::move(accessor)));
     }
-    const TfsXMLItem* init = il_child(group, "init");
+    const TfsILElement* init = il_child(group, "init");
     const bool has_default = parameter && init && init->Count(); // see declare_parameters
 
     std::unique_ptr<TfsCustomVariable> item;
@@ -264,7 +266,7 @@ std::unique_ptr<TfsCustomVariable> TfsILCompiler::create_variable(const TfsXMLIt
     return item;
 }
 
-void TfsILCompiler::declare_constant(const TfsXMLItem& e, TfsScript& scope) {
+void TfsILCompiler::declare_constant(const TfsILElement& e, TfsScript& scope) {
     at(e);
     if (e.Count() < 2) raise_error("Expression expected");
     const std::string name = il_text(e.Items(0));
@@ -279,7 +281,7 @@ void TfsILCompiler::declare_constant(const TfsXMLItem& e, TfsScript& scope) {
     scope.Add(name, std::move(constant));
 }
 
-void TfsILCompiler::include_unit(const TfsXMLItem& e, TfsScript& scope) {
+void TfsILCompiler::include_unit(const TfsILElement& e, TfsScript& scope) {
     at(e);
     const std::string outer = unit_name_;
     unit_name_ = e.Prop("unit");
@@ -289,9 +291,11 @@ void TfsILCompiler::include_unit(const TfsXMLItem& e, TfsScript& scope) {
         TfsXMLDocument unit;
         std::istringstream in(il_text_of_unit);
         unit.LoadFromStream(in);
-        block(unit.Root(), scope);
+        TfsILTree tree;
+        tree.SetRoot(tree.AddXml(unit.Root()));
+        block(tree.Root(), scope);
     } else {
-        for (const TfsXMLItem& child : e)
+        for (const TfsILElement& child : e)
             block(child, scope);
     }
     // Restored only on success: an error reports the unit it happened in.
@@ -307,7 +311,7 @@ void TfsILCompiler::check_redeclared(const std::string& name, const TfsScript& s
 namespace {
 
 // The type an alias of a `types` element stands for, or the name itself.
-std::string alias_target(const TfsXMLItem* types, const std::string& name) {
+std::string alias_target(const TfsILElement* types, const std::string& name) {
     if (!types) return name;
     const int i = types->Find(name);
     return i < 0 ? name : types->Items(i).Prop("type");
@@ -317,7 +321,7 @@ std::string alias_target(const TfsXMLItem* types, const std::string& name) {
 
 TfsTypeRec TfsILCompiler::resolve_type(const std::string& type_name) {
     std::string name = type_name;
-    const std::string local = alias_target(block_ ? il_child(*block_, "types") : nullptr, name);
+    const std::string local = alias_target(block_types_, name);
     name = local != name ? local : alias_target(grammar_types_, name);
     const TfsCustomVariable* item = script_.Find(name);
     const TfsVarType kind = item ? item->Typ : fvtClass;

@@ -62,8 +62,8 @@ std::vector<TfsNodePtr> nodes_of(std::vector<TfsExpression>& args) {
 
 } // namespace
 
-TfsDesignator TfsILCompiler::DoDesignator(const TfsXMLItem& xi, TfsScript& prog, TfsEmitOp emit_op,
-                                          bool need_result) {
+TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& prog,
+                                          TfsEmitOp emit_op, bool need_result) {
     at(xi);
     if (xi.Count() && il_is(xi.Items(0), "addr")) {
         // @Name is the name itself, as a string.
@@ -74,7 +74,7 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsXMLItem& xi, TfsScript& prog,
         return d;
     }
     std::vector<TfsDesignatorStep> steps;
-    for (const TfsXMLItem& c : xi) {
+    for (const TfsILElement& c : xi) {
         at(c);
         if (il_is(c, "expr")) {
             if (steps.empty()) raise_error("Identifier expected");
@@ -258,9 +258,9 @@ TfsNodePtr TfsILCompiler::single_item_node(TfsDesignatorStep& step, TfsScript& p
 
 // ---- late binding and WITH ------------------------------------------------------------
 
-TfsDesignator TfsILCompiler::late_bound(const TfsXMLItem& xi, TfsScript& prog, bool need_result) {
-    auto copy = std::make_shared<TfsXMLItem>();
-    copy->Assign(xi);
+TfsDesignator TfsILCompiler::late_bound(const TfsILElement& xi, TfsScript& prog, bool need_result) {
+    auto copy = std::make_shared<TfsILTree>();
+    copy->SetRoot(copy->AddCopy(xi));
     TfsScript* script = &script_;
     TfsScript* scope = &prog;
     const bool declare_vars = declare_vars_;
@@ -268,23 +268,23 @@ TfsDesignator TfsILCompiler::late_bound(const TfsXMLItem& xi, TfsScript& prog, b
     d.node = std::make_unique<TfsLateBoundNode>([=]() {
         TfsILCompiler compiler(*script, {}, declare_vars);
         compiler.at_run_time_ = true;
-        return compiler.DoDesignator(*copy, *scope, TfsEmitOp::emNone, need_result).node;
+        return compiler.DoDesignator(copy->Root(), *scope, TfsEmitOp::emNone, need_result).node;
     });
     d.type = {fvtVariant, "Variant"};
     d.read_only = false;
     return d;
 }
 
-TfsDesignator TfsILCompiler::late_bound_member(const TfsXMLItem& xi, const TWithEntry& with,
+TfsDesignator TfsILCompiler::late_bound_member(const TfsILElement& xi, const TWithEntry& with,
                                                TfsScript& prog, bool need_result) {
     // The same access path with the WITH object's hidden variable in front.
-    TfsXMLItem copy;
-    copy.Assign(xi);
-    auto object = std::make_unique<TfsXMLItem>("node");
-    object->SetProp("text", with.name);
-    object->SetProp("pos", il_pos(xi));
-    copy.InsertItem(0, std::move(object));
-    return late_bound(copy, prog, need_result);
+    TfsILTree copy;
+    std::vector<TfsILIndex> kids;
+    kids.push_back(copy.AddLeaf("node", with.name, il_pos(xi)));
+    for (const TfsILElement& child : xi)
+        kids.push_back(copy.AddCopy(child));
+    copy.SetRoot(copy.AddLike(xi, kids));
+    return late_bound(copy.Root(), prog, need_result);
 }
 
 const TfsILCompiler::TWithEntry* TfsILCompiler::with_entry_for(const std::string& name,

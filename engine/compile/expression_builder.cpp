@@ -216,10 +216,10 @@ std::unique_ptr<TfsBuildNode> TfsILCompiler::operand_node(TfsExpression operand)
     return node;
 }
 
-void TfsILCompiler::add_expression_items(const TfsXMLItem& e, TfsScript& scope,
+void TfsILCompiler::add_expression_items(const TfsILElement& e, TfsScript& scope,
                                          TfsExpressionTree& tree) {
     for (int i = 0; i < e.Count(); ++i) {
-        const TfsXMLItem& c = e.Items(i);
+        const TfsILElement& c = e.Items(i);
         at(c);
         if (il_is(c, "op")) {
             const std::string text = lower_ascii(il_text(c));
@@ -230,7 +230,7 @@ void TfsILCompiler::add_expression_items(const TfsXMLItem& e, TfsScript& scope,
             tree.add_operand(operand_node(constant_expression(token_value(il_text(c)))));
         } else if (il_is(c, "dsgn") || il_is(c, "new")) {
             const bool create = il_is(c, "new");
-            const TfsXMLItem* dsgn = create ? il_child(c, "dsgn") : &c;
+            const TfsILElement* dsgn = create ? il_child(c, "dsgn") : &c;
             if (!dsgn) raise_error("Expression expected");
             TfsDesignator d =
                 DoDesignator(*dsgn, scope, create ? TfsEmitOp::emCreate : TfsEmitOp::emNone);
@@ -247,7 +247,7 @@ void TfsILCompiler::add_expression_items(const TfsXMLItem& e, TfsScript& scope,
     }
 }
 
-TfsTypedTree TfsILCompiler::typed_tree(const TfsXMLItem& e, TfsScript& scope) {
+TfsTypedTree TfsILCompiler::typed_tree(const TfsILElement& e, TfsScript& scope) {
     at(e);
     if (++nesting_ > max_nesting) raise_error("Expression too complex");
     struct TLeave {
@@ -266,7 +266,7 @@ TfsTypedTree TfsILCompiler::typed_tree(const TfsXMLItem& e, TfsScript& scope) {
     return typed;
 }
 
-TfsExpression TfsILCompiler::expression(const TfsXMLItem& e, TfsScript& scope) {
+TfsExpression TfsILCompiler::expression(const TfsILElement& e, TfsScript& scope) {
     TfsTypedTree typed = typed_tree(e, scope);
     return lower(*typed.root);
 }
@@ -275,12 +275,12 @@ TfsExpression TfsILCompiler::constant_expression(const Variant& value) {
     return {std::make_unique<TfsConstNode>(value), constant_type(value), nullptr};
 }
 
-std::unique_ptr<TfsSetExpression> TfsILCompiler::set_expression(const TfsXMLItem& e,
+std::unique_ptr<TfsSetExpression> TfsILCompiler::set_expression(const TfsILElement& e,
                                                                 TfsScript& scope) {
     at(e);
     auto set = std::make_unique<TfsSetExpression>();
     for (int i = 0; i < e.Count(); ++i) {
-        const TfsXMLItem& c = e.Items(i);
+        const TfsILElement& c = e.Items(i);
         if (!il_is(c, "expr")) continue;
         TfsNodePtr low = expression(c, scope).node;
         // An expression, a `range` leaf and another expression form a range.

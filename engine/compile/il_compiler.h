@@ -18,7 +18,7 @@
 
 namespace veltran {
 
-class TfsXMLItem;
+class TfsILElement;
 class TfsScript;
 class TfsStatement;
 class TfsCustomVariable;
@@ -63,11 +63,11 @@ public:
 
     // Runs the pass over an IL document's root; false when it stopped at an
     // error (ErrorMsg, ErrorPos and ErrorUnit of the script describe it).
-    bool ParseILScript(const TfsXMLItem& root);
+    bool ParseILScript(const TfsILElement& root);
 
     // Builds a designator from a `dsgn` element in the scope `prog`.
     // Raises the compile-time errors.
-    TfsDesignator DoDesignator(const TfsXMLItem& xi, TfsScript& prog, TfsEmitOp emit_op,
+    TfsDesignator DoDesignator(const TfsILElement& xi, TfsScript& prog, TfsEmitOp emit_op,
                                bool need_result = true);
 
 private:
@@ -78,60 +78,60 @@ private:
     };
 
     // ---- declarations (declaration_pass.cpp)
-    void block(const TfsXMLItem& e, TfsScript& scope);
-    void declare_procedures(const TfsXMLItem& e, TfsScript& scope);
-    void declare_procedure(const TfsXMLItem& e, TfsScript& scope);
-    void declare_parameters(const TfsXMLItem& e, TfsCustomVariable& proc, TfsScript& scope);
-    void compile_procedure_body(const TfsXMLItem& e, TfsScript& scope);
+    void block(const TfsILElement& e, TfsScript& scope);
+    void declare_procedures(const TfsILElement& e, TfsScript& scope);
+    void declare_procedure(const TfsILElement& e, TfsScript& scope);
+    void declare_parameters(const TfsILElement& e, TfsCustomVariable& proc, TfsScript& scope);
+    void compile_procedure_body(const TfsILElement& e, TfsScript& scope);
     void resolve_defaults(const TfsCustomVariable& proc);
-    void declare_variables(const TfsXMLItem& e, TfsScript& scope);
-    void declare_constant(const TfsXMLItem& e, TfsScript& scope);
-    void include_unit(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsCustomVariable> create_variable(const TfsXMLItem& group,
+    void declare_variables(const TfsILElement& e, TfsScript& scope);
+    void declare_constant(const TfsILElement& e, TfsScript& scope);
+    void include_unit(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsCustomVariable> create_variable(const TfsILElement& group,
                                                        const std::string& name, TfsScript& scope,
                                                        bool parameter, bool by_ref);
-    Variant array_value(const TfsXMLItem& array, TfsScript& scope);
+    Variant array_value(const TfsILElement& array, TfsScript& scope);
     void check_redeclared(const std::string& name, const TfsScript& scope);
     TfsTypeRec resolve_type(const std::string& type_name);
     TfsCustomVariable& find_simple_name(const std::string& name, TfsScript& scope);
     void check_compatible(const TfsTypeRec& target, const TfsTypeRec& value);
 
     // ---- statements (statement_builder.cpp)
-    void dispatch(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target);
-    void dispatch_children(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target,
+    void dispatch(const TfsILElement& e, TfsScript& scope, TfsStatement& target);
+    void dispatch_children(const TfsILElement& e, TfsScript& scope, TfsStatement& target,
                            int from = 0, int to = -1);
-    std::unique_ptr<TfsStatement> build_statement(const TfsXMLItem& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> build_statement(const TfsILElement& e, TfsScript& scope);
     // The lasting record of where element e stands, for a statement of scope.
-    const TfsSourcePos& where(const TfsXMLItem& e, TfsScript& scope);
+    const TfsSourcePos& where(const TfsILElement& e, TfsScript& scope);
     // Child `index` of e; "Expression expected" when the element is cut short.
-    static const TfsXMLItem& child(const TfsXMLItem& e, int index);
-    std::unique_ptr<TfsStatement> assignment(const TfsXMLItem& e, TfsScript& scope);
+    static const TfsILElement& child(const TfsILElement& e, int index);
+    std::unique_ptr<TfsStatement> assignment(const TfsILElement& e, TfsScript& scope);
     // target := value, after the compatibility check.
     std::unique_ptr<TfsStatement> assignment_to(TfsDesignator target, TfsExpression value,
-                                                const TfsXMLItem& e, TfsScript& scope);
+                                                const TfsILElement& e, TfsScript& scope);
     std::unique_ptr<TfsStatement> assignment_statement(TfsDesignator target, TfsNodePtr value,
                                                        std::optional<TfsAssignOp> op,
-                                                       const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> call(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> if_statement(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> case_statement(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> while_statement(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> repeat_statement(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> for_statement(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> vb_for_statement(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> cpp_for_statement(const TfsXMLItem& e, TfsScript& scope);
-    std::unique_ptr<TfsStatement> try_statement(const TfsXMLItem& e, TfsScript& scope);
-    void with_statement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target);
+                                                       const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> call(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> if_statement(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> case_statement(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> while_statement(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> repeat_statement(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> for_statement(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> vb_for_statement(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> cpp_for_statement(const TfsILElement& e, TfsScript& scope);
+    std::unique_ptr<TfsStatement> try_statement(const TfsILElement& e, TfsScript& scope);
+    void with_statement(const TfsILElement& e, TfsScript& scope, TfsStatement& target);
     std::string hidden_with_name(const TfsScript& scope) const;
-    void return_statement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target);
+    void return_statement(const TfsILElement& e, TfsScript& scope, TfsStatement& target);
 
     // ---- expressions (expression_builder.cpp)
-    TfsExpression expression(const TfsXMLItem& e, TfsScript& scope);
+    TfsExpression expression(const TfsILElement& e, TfsScript& scope);
     // Built and typed, not yet lowered (assignments look at its top operator).
-    TfsTypedTree typed_tree(const TfsXMLItem& e, TfsScript& scope);
-    void add_expression_items(const TfsXMLItem& e, TfsScript& scope, TfsExpressionTree& tree);
+    TfsTypedTree typed_tree(const TfsILElement& e, TfsScript& scope);
+    void add_expression_items(const TfsILElement& e, TfsScript& scope, TfsExpressionTree& tree);
     std::unique_ptr<TfsBuildNode> operand_node(TfsExpression operand);
-    std::unique_ptr<TfsSetExpression> set_expression(const TfsXMLItem& e, TfsScript& scope);
+    std::unique_ptr<TfsSetExpression> set_expression(const TfsILElement& e, TfsScript& scope);
     TfsExpression lower(TfsBuildNode& node);
     TfsExpression constant_expression(const Variant& value);
 
@@ -141,21 +141,21 @@ private:
     TfsDesignator finish_designator(std::vector<TfsDesignatorStep>& steps, TfsScript& prog,
                                     bool need_result);
     TfsNodePtr single_item_node(TfsDesignatorStep& step, TfsScript& prog, bool need_result);
-    TfsDesignator late_bound(const TfsXMLItem& xi, TfsScript& prog, bool need_result);
-    TfsDesignator late_bound_member(const TfsXMLItem& xi, const TWithEntry& with, TfsScript& prog,
+    TfsDesignator late_bound(const TfsILElement& xi, TfsScript& prog, bool need_result);
+    TfsDesignator late_bound_member(const TfsILElement& xi, const TWithEntry& with, TfsScript& prog,
                                     bool need_result);
     const TWithEntry* with_entry_for(const std::string& name, TfsScript& scope) const;
     std::string source_between(const std::string& pos, const std::string& pos1);
 
     void
-    at(const TfsXMLItem& e); // the element being handled: its position becomes the error position
+    at(const TfsILElement& e); // the element being handled: its position becomes the error position
 
     TfsScript& script_;
     std::string source_;
     bool declare_vars_;
-    bool at_run_time_ = false; // resolving a late-bound designator
-    const TfsXMLItem* block_ = nullptr;
-    const TfsXMLItem* grammar_types_ = nullptr;
+    bool at_run_time_ = false;                  // resolving a late-bound designator
+    const TfsILElement* block_types_ = nullptr; // the `types` of the block being compiled
+    const TfsILElement* grammar_types_ = nullptr;
     std::string error_pos_;
     std::string unit_name_;
     std::vector<TWithEntry> with_list_;
@@ -163,7 +163,7 @@ private:
     // the scope the default is read in.
     struct TPendingDefault {
         TfsParamItem* param;
-        const TfsXMLItem* init;
+        const TfsILElement* init;
         TfsScript* scope;
     };
     std::map<const TfsCustomVariable*, std::vector<TPendingDefault>> pending_defaults_;

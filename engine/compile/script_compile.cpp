@@ -28,7 +28,7 @@ bool TfsScript::Compile() {
     set_error(parser.ErrorMsg(), parser.ErrorPos(), parser.ErrorUnit());
     if (!made) return false;
     TfsILCompiler compiler(*this, lines_, parser.NeedDeclareVars());
-    return compiler.ParseILScript(parser.ILScript().Root()) && error_msg_.empty();
+    return compiler.ParseILScript(parser.ILTree().Root()) && error_msg_.empty();
 }
 
 bool TfsScript::GetILCode(std::ostream& stream) {
@@ -49,8 +49,10 @@ bool TfsScript::SetILCode(std::istream& stream) {
 bool TfsScript::compile_il(const TfsXMLItem& il_root) {
     refuse_while_running("compile");
     set_error("", "", "");
+    TfsILTree tree;
+    tree.SetRoot(tree.AddXml(il_root));
     TfsILCompiler compiler(*this);
-    return compiler.ParseILScript(il_root) && error_msg_.empty();
+    return compiler.ParseILScript(tree.Root()) && error_msg_.empty();
 }
 
 bool TfsScript::Run() {

@@ -80,14 +80,14 @@ std::optional<TfsAssignOp> self_assignment(TfsTypedTree& tree, const TfsDesignat
 
 // ---- the dispatcher ----------------------------------------------------------------
 
-void TfsILCompiler::dispatch_children(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target,
+void TfsILCompiler::dispatch_children(const TfsILElement& e, TfsScript& scope, TfsStatement& target,
                                       int from, int to) {
     const int end = to < 0 ? e.Count() : to;
     for (int i = from; i < end; ++i)
         dispatch(e.Items(i), scope, target);
 }
 
-void TfsILCompiler::dispatch(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target) {
+void TfsILCompiler::dispatch(const TfsILElement& e, TfsScript& scope, TfsStatement& target) {
     at(e);
     if (il_is(e, "compoundstmt")) return dispatch_children(e, scope, target);
     if (il_is(e, "var")) return declare_variables(e, scope);
@@ -106,11 +106,11 @@ void TfsILCompiler::dispatch(const TfsXMLItem& e, TfsScript& scope, TfsStatement
     scope.AddCodeLine(unit_name_, il_pos(e));
 }
 
-const TfsSourcePos& TfsILCompiler::where(const TfsXMLItem& e, TfsScript& scope) {
+const TfsSourcePos& TfsILCompiler::where(const TfsILElement& e, TfsScript& scope) {
     return scope.source_pos(unit_name_, il_pos(e));
 }
 
-std::unique_ptr<TfsStatement> TfsILCompiler::build_statement(const TfsXMLItem& e,
+std::unique_ptr<TfsStatement> TfsILCompiler::build_statement(const TfsILElement& e,
                                                              TfsScript& scope) {
     if (il_is(e, "assignstmt")) return assignment(e, scope);
     if (il_is(e, "callstmt") || il_is(e, "delete")) return call(e, scope);
@@ -128,14 +128,14 @@ std::unique_ptr<TfsStatement> TfsILCompiler::build_statement(const TfsXMLItem& e
     return nullptr;
 }
 
-const TfsXMLItem& TfsILCompiler::child(const TfsXMLItem& e, int index) {
+const TfsILElement& TfsILCompiler::child(const TfsILElement& e, int index) {
     if (index >= e.Count()) raise_error("Expression expected");
     return e.Items(index);
 }
 
 // ---- assignments and calls -----------------------------------------------------------
 
-std::unique_ptr<TfsStatement> TfsILCompiler::assignment(const TfsXMLItem& e, TfsScript& scope) {
+std::unique_ptr<TfsStatement> TfsILCompiler::assignment(const TfsILElement& e, TfsScript& scope) {
     TfsDesignator target = DoDesignator(child(e, 0), scope, TfsEmitOp::emNone);
     int next = 1;
     std::optional<TfsAssignOp> op;
@@ -154,7 +154,8 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment(const TfsXMLItem& e, Tfs
 }
 
 std::unique_ptr<TfsStatement> TfsILCompiler::assignment_to(TfsDesignator target,
-                                                           TfsExpression value, const TfsXMLItem& e,
+                                                           TfsExpression value,
+                                                           const TfsILElement& e,
                                                            TfsScript& scope) {
     check_compatible(target.type, value.type);
     return assignment_statement(std::move(target), std::move(value.node), std::nullopt, e, scope);
@@ -163,7 +164,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_to(TfsDesignator target,
 std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator target,
                                                                   TfsNodePtr value,
                                                                   std::optional<TfsAssignOp> op,
-                                                                  const TfsXMLItem& e,
+                                                                  const TfsILElement& e,
                                                                   TfsScript& scope) {
     const TfsSourcePos& pos = where(e, scope);
     auto* variable = dynamic_cast<TfsVariable*>(target.item);
@@ -208,7 +209,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
     });
 }
 
-std::unique_ptr<TfsStatement> TfsILCompiler::call(const TfsXMLItem& e, TfsScript& scope) {
+std::unique_ptr<TfsStatement> TfsILCompiler::call(const TfsILElement& e, TfsScript& scope) {
     const TfsEmitOp emit = il_is(e, "delete") ? TfsEmitOp::emFree : TfsEmitOp::emNone;
     TfsDesignator d = DoDesignator(child(e, 0), scope, emit, false);
     int modificator = 0;
@@ -220,7 +221,8 @@ std::unique_ptr<TfsStatement> TfsILCompiler::call(const TfsXMLItem& e, TfsScript
     return std::make_unique<TfsCallStmt>(scope, where(e, scope), std::move(d.node), modificator);
 }
 
-void TfsILCompiler::return_statement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target) {
+void TfsILCompiler::return_statement(const TfsILElement& e, TfsScript& scope,
+                                     TfsStatement& target) {
     if (e.Count() == 1) {
         TfsCustomVariable& result = find_simple_name("Result", scope);
         TfsDesignator d;
@@ -237,22 +239,23 @@ void TfsILCompiler::return_statement(const TfsXMLItem& e, TfsScript& scope, TfsS
 
 // ---- conditions --------------------------------------------------------------------------
 
-std::unique_ptr<TfsStatement> TfsILCompiler::if_statement(const TfsXMLItem& e, TfsScript& scope) {
+std::unique_ptr<TfsStatement> TfsILCompiler::if_statement(const TfsILElement& e, TfsScript& scope) {
     TfsExpression condition = expression(child(e, 0), scope);
     auto statement = std::make_unique<TfsIfStmt>(scope, where(e, scope), std::move(condition.node));
-    if (const TfsXMLItem* then = il_child(e, "thenstmt"))
+    if (const TfsILElement* then = il_child(e, "thenstmt"))
         dispatch_children(*then, scope, *statement);
-    if (const TfsXMLItem* other = il_child(e, "elsestmt"))
+    if (const TfsILElement* other = il_child(e, "elsestmt"))
         dispatch_children(*other, scope, statement->ElseStmt());
     return statement;
 }
 
-std::unique_ptr<TfsStatement> TfsILCompiler::case_statement(const TfsXMLItem& e, TfsScript& scope) {
+std::unique_ptr<TfsStatement> TfsILCompiler::case_statement(const TfsILElement& e,
+                                                            TfsScript& scope) {
     TfsExpression condition = expression(child(e, 0), scope);
     auto statement =
         std::make_unique<TfsCaseStmt>(scope, where(e, scope), std::move(condition.node));
     for (int i = 1; i < e.Count(); ++i) {
-        const TfsXMLItem& c = e.Items(i);
+        const TfsILElement& c = e.Items(i);
         if (!il_is(c, "caseselector")) {
             if (i + 1 == e.Count()) dispatch(c, scope, statement->ElseStmt());
             continue;
@@ -270,7 +273,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::case_statement(const TfsXMLItem& e,
 
 // ---- loops -------------------------------------------------------------------------------
 
-std::unique_ptr<TfsStatement> TfsILCompiler::while_statement(const TfsXMLItem& e,
+std::unique_ptr<TfsStatement> TfsILCompiler::while_statement(const TfsILElement& e,
                                                              TfsScript& scope) {
     TfsExpression condition = expression(child(e, 0), scope);
     auto statement =
@@ -279,7 +282,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::while_statement(const TfsXMLItem& e
     return statement;
 }
 
-std::unique_ptr<TfsStatement> TfsILCompiler::repeat_statement(const TfsXMLItem& e,
+std::unique_ptr<TfsStatement> TfsILCompiler::repeat_statement(const TfsILElement& e,
                                                               TfsScript& scope) {
     const bool inverse = e.Count() && il_is(e.Items(e.Count() - 1), "inverse");
     const int condition_at = e.Count() - (inverse ? 2 : 1);
@@ -291,8 +294,9 @@ std::unique_ptr<TfsStatement> TfsILCompiler::repeat_statement(const TfsXMLItem& 
     return statement;
 }
 
-std::unique_ptr<TfsStatement> TfsILCompiler::for_statement(const TfsXMLItem& e, TfsScript& scope) {
-    const TfsXMLItem& ident = child(e, 0);
+std::unique_ptr<TfsStatement> TfsILCompiler::for_statement(const TfsILElement& e,
+                                                           TfsScript& scope) {
+    const TfsILElement& ident = child(e, 0);
     at(ident);
     TfsCustomVariable& control = find_simple_name(il_text(ident), scope);
     auto* variable = dynamic_cast<TfsVariable*>(&control);
@@ -313,9 +317,9 @@ std::unique_ptr<TfsStatement> TfsILCompiler::for_statement(const TfsXMLItem& e, 
     return statement;
 }
 
-std::unique_ptr<TfsStatement> TfsILCompiler::vb_for_statement(const TfsXMLItem& e,
+std::unique_ptr<TfsStatement> TfsILCompiler::vb_for_statement(const TfsILElement& e,
                                                               TfsScript& scope) {
-    const TfsXMLItem& head = child(e, 0);
+    const TfsILElement& head = child(e, 0);
     at(head);
     TfsNodePtr variable =
         il_is(head, "dsgn") ? DoDesignator(head, scope, TfsEmitOp::emNone).node
@@ -335,7 +339,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::vb_for_statement(const TfsXMLItem& 
     return statement;
 }
 
-std::unique_ptr<TfsStatement> TfsILCompiler::cpp_for_statement(const TfsXMLItem& e,
+std::unique_ptr<TfsStatement> TfsILCompiler::cpp_for_statement(const TfsILElement& e,
                                                                TfsScript& scope) {
     auto statement = std::make_unique<TfsCppForStmt>(scope, where(e, scope));
     dispatch(child(e, 0), scope, statement->FirstStmt());
@@ -347,10 +351,11 @@ std::unique_ptr<TfsStatement> TfsILCompiler::cpp_for_statement(const TfsXMLItem&
 
 // ---- try and with ------------------------------------------------------------------------
 
-std::unique_ptr<TfsStatement> TfsILCompiler::try_statement(const TfsXMLItem& e, TfsScript& scope) {
+std::unique_ptr<TfsStatement> TfsILCompiler::try_statement(const TfsILElement& e,
+                                                           TfsScript& scope) {
     const bool is_except = il_child(e, "exceptstmt") != nullptr;
     auto statement = std::make_unique<TfsTryStmt>(scope, where(e, scope), is_except);
-    for (const TfsXMLItem& c : e) {
+    for (const TfsILElement& c : e) {
         if (il_is(c, "exceptstmt") || il_is(c, "finallystmt"))
             dispatch_children(c, scope, statement->ExceptStmt());
         else
@@ -369,11 +374,11 @@ std::string TfsILCompiler::hidden_with_name(const TfsScript& scope) const {
     }
 }
 
-void TfsILCompiler::with_statement(const TfsXMLItem& e, TfsScript& scope, TfsStatement& target) {
+void TfsILCompiler::with_statement(const TfsILElement& e, TfsScript& scope, TfsStatement& target) {
     const int count = e.Count();
     std::size_t opened = 0;
     for (int i = 0; i + 1 < count; ++i) {
-        const TfsXMLItem& object = e.Items(i);
+        const TfsILElement& object = e.Items(i);
         TfsDesignator d = DoDesignator(object, scope, TfsEmitOp::emNone);
         if (d.type.Typ != fvtClass && d.type.Typ != fvtVariant) raise_error("Class type required");
         const std::string name = hidden_with_name(scope);

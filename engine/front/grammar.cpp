@@ -1,7 +1,6 @@
 #include "engine/front/grammar.h"
 
 #include "engine/text/text.h"
-#include "engine/xml/xml_text.h"
 
 #include <array>
 #include <sstream>
@@ -166,6 +165,7 @@ TfsGrammar::TfsGrammar(std::string_view text) {
 
 TfsGrammarElement& TfsGrammar::prepare(const TfsXMLItem& item, TfsGrammarKind kind) {
     TfsGrammarElement& e = elements_.emplace_back();
+    e.id = static_cast<std::uint32_t>(elements_.size() - 1);
     e.kind = kind;
     e.has_text = item.PropExists("text");
     e.separator = item.Prop("text");
@@ -179,7 +179,7 @@ TfsGrammarElement& TfsGrammar::prepare(const TfsXMLItem& item, TfsGrammarKind ki
     if (e.records_error) e.error = error_message(item.Prop("err"));
     e.add = item.Prop("add");
     e.has_addtext = item.PropExists("addtext");
-    e.addtext = xml_escape(item.Prop("addtext"));
+    e.addtext = item.Prop("addtext");
     e.node = item.Prop("node");
     e.expr_node = same_text_ignoring_case(e.node, "expr");
     e.uses_node = same_text_ignoring_case(e.node, "uses");

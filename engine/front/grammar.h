@@ -43,6 +43,7 @@ enum class TfsGrammarKind : std::uint8_t {
 using TfsLookahead = std::bitset<256>;
 
 struct TfsGrammarElement {
+    std::uint32_t id = 0; // 0 .. ElementCount() - 1
     TfsGrammarKind kind = TfsGrammarKind::Sequence;
     bool has_text = false;
     bool term = false;          // term="1": its error is an expected loop terminator
@@ -56,7 +57,7 @@ struct TfsGrammarElement {
     std::string separator;      // text of a loop, as written
     std::string error;          // message of the err entry
     std::string add;
-    std::string addtext; // escaped, ready for an attribute
+    std::string addtext;
     bool has_addtext = false;
     std::string node;
     std::vector<const TfsGrammarElement*> children;
@@ -84,6 +85,7 @@ public:
     const TfsGrammarElement* Rule(std::string_view name) const;
     // The `types` element (empty when the document has none).
     const TfsXMLItem& Types() const { return *types_; }
+    std::size_t ElementCount() const { return elements_.size(); }
     // "declarevars" is not "0": undeclared names are errors.
     bool NeedDeclareVars() const { return need_declare_vars_; }
 

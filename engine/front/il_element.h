@@ -2,24 +2,24 @@
 // Reading the elements of an IL tree: their names (compared ignoring case),
 // the token text and the position text.
 
+#include "engine/front/il_tree.h"
 #include "engine/text/codepage.h"
 #include "engine/text/text.h"
-#include "engine/xml/xml_item.h"
 
 #include <string>
 #include <string_view>
 
 namespace veltran {
 
-inline bool il_is(const TfsXMLItem& e, std::string_view name) {
-    return same_text_ignoring_case(e.Name, name);
+inline bool il_is(const TfsILElement& e, std::string_view name) {
+    return same_text_ignoring_case(e.Name(), name);
 }
 
-inline std::string il_text(const TfsXMLItem& e) {
+inline std::string il_text(const TfsILElement& e) {
     return e.Prop("text");
 }
 
-inline std::string il_pos(const TfsXMLItem& e) {
+inline std::string il_pos(const TfsILElement& e) {
     return e.Prop("pos");
 }
 
@@ -31,7 +31,7 @@ inline std::string quoted(std::string_view name) {
 }
 
 // The first child of that name, or null.
-inline const TfsXMLItem* il_child(const TfsXMLItem& e, std::string_view name) {
+inline const TfsILElement* il_child(const TfsILElement& e, std::string_view name) {
     const int i = e.Find(name);
     return i < 0 ? nullptr : &e.Items(i);
 }

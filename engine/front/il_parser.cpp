@@ -4,16 +4,16 @@
 #include "engine/front/source_file.h"
 #include "engine/script_error.h"
 #include "engine/text/text.h"
-#include "engine/xml/xml_text.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace veltran {
 namespace {
 
 using TKind = TfsGrammarKind;
-using TForest = std::vector<std::unique_ptr<TfsXMLItem>>;
+using TForest = std::vector<TfsILIndex>;
 using TIncludeUnit = std::function<TfsILParser::TUnit(const std::string& name, int depth)>;
 
 constexpr std::string_view nesting_message = "Nesting too deep";
@@ -31,19 +31,29 @@ struct TNestingLimit {
     int position;
 };
 
+// Where the output stood when an element started.
+struct TOutMark {
+    std::size_t forest;
+    TfsILTree::TMark tree;
+};
+
 // One walk of a grammar over the parser's text. The output is a forest of
 // complete elements in source order: an element remembers the forest's size
-// at its entry, so wrapping moves the items produced since then into a new
-// element, and failing truncates the forest back to that size.
+// at its entry, so wrapping makes the items produced since then the children
+// of a new element, and failing truncates the forest back to that size and
+// frees what the element added to the tree.
 class TWalker {
 public:
-    TWalker(TfsParser& parser, bool lookahead, int depth, TIncludeUnit include_unit)
-        : parser_(parser), case_sensitive_(parser.CaseSensitive()),
+    TWalker(TfsParser& parser, TfsILTree& tree, const TfsGrammar& grammar, bool lookahead,
+            int depth, TIncludeUnit include_unit)
+        : parser_(parser), tree_(tree), node_names_(grammar.ElementCount()),
+          add_names_(grammar.ElementCount()), case_sensitive_(parser.CaseSensitive()),
           lookahead_(lookahead && parser.SkipSpace()), depth_(depth),
           include_unit_(std::move(include_unit)) {}
 
     bool walk(const TfsGrammarElement& e);
-    std::string position_text_at(int position);
+    TfsPoint position_at(int position);
+    std::string position_text_at(int position) { return PointToPos(position_at(position)); }
 
     TForest out;
     TRecordedError error;
@@ -56,23 +66,27 @@ private:
     bool walk_switch(const TfsGrammarElement& e);
     bool walk_loop(const TfsGrammarElement& e);
     bool read_separator(const TfsGrammarElement& e);
-    bool take_back(int entry, std::size_t mark);
+    TOutMark mark() const { return {out.size(), tree_.Mark()}; }
+    bool take_back(int entry, TOutMark mark);
     bool read_terminal(const TfsGrammarElement& e, std::string_view& token, std::string& owned);
     bool matches(const TfsGrammarElement& e, std::string_view token) const;
     bool followed_by(char c) const;
     void record(const TfsGrammarElement& e, int entry);
     void wrap(const TfsGrammarElement& e, std::size_t mark, int entry);
-    void add_leaf(std::string_view name, std::string_view text, bool escape);
+    void add_leaf(TfsILName name, std::string_view text);
     void emit_report_designator(std::string_view text);
     void include_units(std::size_t mark);
-    std::string pos_attribute(int position);
+    TfsILName name(std::vector<std::optional<TfsILName>>& names, const TfsGrammarElement& e,
+                   const std::string& text);
 
     TfsParser& parser_;
+    TfsILTree& tree_;
+    // The names of the elements each grammar element makes, once interned.
+    std::vector<std::optional<TfsILName>> node_names_, add_names_;
     const bool case_sensitive_;
     const bool lookahead_; // the token readers skip blanks, as the sets assume
     int depth_;
     TIncludeUnit include_unit_;
-    std::string scratch_;
     int peek_from_ = 0; // position of the last peek (0: none)
     char peek_char_ = 0;
 };
@@ -108,7 +122,7 @@ bool TWalker::walk_element(const TfsGrammarElement& e) {
             return false;
         }
     }
-    const std::size_t mark = out.size();
+    const TOutMark mark = this->mark();
     std::string_view token;
     std::string owned;
     bool ok = false;
@@ -127,13 +141,10 @@ bool TWalker::walk_element(const TfsGrammarElement& e) {
     default: ok = read_terminal(e, token, owned); break;
     }
     if (ok) {
-        if (!e.node.empty() && e.kind != TKind::Rule) wrap(e, mark, entry);
-        if (!e.add.empty()) {
-            if (e.has_addtext)
-                add_leaf(e.add, e.addtext, false);
-            else
-                add_leaf(e.add, token, true);
-        }
+        if (!e.node.empty() && e.kind != TKind::Rule) wrap(e, mark.forest, entry);
+        if (!e.add.empty())
+            add_leaf(name(add_names_, e, e.add),
+                     e.has_addtext ? std::string_view(e.addtext) : token);
         if (e.terminal() && !e.children.empty()) ok = walk_sequence(e);
     }
     if (!ok) {
@@ -141,9 +152,9 @@ bool TWalker::walk_element(const TfsGrammarElement& e) {
         take_back(entry, mark);
     } else if (e.kind == TKind::Rule) {
         if (e.uses_node)
-            include_units(mark);
+            include_units(mark.forest);
         else if (!e.node.empty())
-            wrap(e, mark, entry);
+            wrap(e, mark.forest, entry);
     }
     return ok;
 }
@@ -151,9 +162,10 @@ bool TWalker::walk_element(const TfsGrammarElement& e) {
 // Puts the position back to an element's entry together with everything it
 // produced, so the output always stands for the text consumed; returns true
 // for the optional kinds, which match after that.
-bool TWalker::take_back(int entry, std::size_t mark) {
+bool TWalker::take_back(int entry, TOutMark mark) {
     parser_.SetPosition(entry);
-    out.resize(mark);
+    out.resize(mark.forest);
+    tree_.Rewind(mark.tree);
     return true;
 }
 
@@ -175,7 +187,7 @@ bool TWalker::walk_loop(const TfsGrammarElement& e) {
     for (;;) {
         ++passes;
         const int pass_start = parser_.Position();
-        const std::size_t pass_mark = out.size();
+        const TOutMark pass_mark = mark();
         const bool matched = walk_sequence(e);
         if (passes == 1) first_pass_matched = matched;
         if (!matched) {
@@ -235,13 +247,13 @@ bool TWalker::followed_by(char c) const {
     return c && at < text.size() && text[at] == c;
 }
 
-std::string TWalker::position_text_at(int position) {
+TfsPoint TWalker::position_at(int position) {
     const int current = parser_.Position();
     parser_.SetPosition(position);
     parser_.SkipSpaces();
-    std::string text = parser_.GetXYPosition();
+    const TfsPoint pt = parser_.GetXY();
     parser_.SetPosition(current);
-    return text;
+    return pt;
 }
 
 void TWalker::record(const TfsGrammarElement& e, int entry) {
@@ -249,51 +261,45 @@ void TWalker::record(const TfsGrammarElement& e, int entry) {
     error = {true, e.term, e.error, position_text_at(entry)};
 }
 
-std::string TWalker::pos_attribute(int position) {
-    return "pos=\"" + position_text_at(position) + '"';
-}
-
 void TWalker::wrap(const TfsGrammarElement& e, std::size_t mark, int entry) {
-    std::string attributes = pos_attribute(entry);
-    if (e.expr_node) attributes.append(" pos1=\"").append(parser_.GetXYPosition()) += '"';
-    auto node = std::make_unique<TfsXMLItem>(e.node, std::move(attributes));
-    node->AddItems(out.data() + mark, out.data() + out.size());
+    const std::span<const TfsILIndex> kids(out.data() + mark, out.size() - mark);
+    const TfsPoint pos = position_at(entry);
+    const TfsILName node_name = name(node_names_, e, e.node);
+    const TfsILIndex node = e.expr_node ? tree_.AddExpr(node_name, pos, parser_.GetXY(), kids)
+                                        : tree_.AddNode(node_name, pos, kids);
     out.resize(mark);
-    out.push_back(std::move(node));
+    out.push_back(node);
 }
 
-void TWalker::add_leaf(std::string_view name, std::string_view text, bool escape) {
-    scratch_.assign("text=\"");
-    if (escape)
-        append_xml_escaped(scratch_, text);
-    else
-        scratch_.append(text);
-    scratch_.append("\" pos=\"").append(parser_.GetXYPosition()) += '"';
-    out.push_back(std::make_unique<TfsXMLItem>(std::string(name), scratch_));
+TfsILName TWalker::name(std::vector<std::optional<TfsILName>>& names, const TfsGrammarElement& e,
+                        const std::string& text) {
+    std::optional<TfsILName>& known = names[e.id];
+    if (!known) known = tree_.Intern(text);
+    return *known;
+}
+
+void TWalker::add_leaf(TfsILName name, std::string_view text) {
+    out.push_back(tree_.AddLeaf(name, text, parser_.GetXY()));
 }
 
 // <x> in an expression stands for the call Get('x').
 void TWalker::emit_report_designator(std::string_view text) {
-    const std::string pos = "pos=\"" + parser_.GetXYPosition() + '"';
-    auto designator = std::make_unique<TfsXMLItem>("dsgn", pos);
-    add_leaf("node", "Get", false);
-    designator->AddItem(std::move(out.back()));
-    out.pop_back();
-    TfsXMLItem& argument = designator->AddItem(std::make_unique<TfsXMLItem>("expr", pos));
+    const TfsPoint pos = parser_.GetXY();
     std::string literal(1, '\'');
     literal.append(text) += '\'';
-    add_leaf("string", literal, true);
-    argument.AddItem(std::move(out.back()));
-    out.pop_back();
-    out.push_back(std::move(designator));
+    const TfsILIndex string[] = {tree_.AddLeaf(tree_.Intern("string"), literal, pos)};
+    const TfsILIndex designator[] = {tree_.AddLeaf(tree_.Intern("node"), "Get", pos),
+                                     tree_.AddNode(tree_.Intern("expr"), pos, string)};
+    out.push_back(tree_.AddNode(tree_.Intern("dsgn"), pos, designator));
 }
 
 // Replaces the `file` leaves of a uses clause, from the last to the first,
 // by the units they name; a unit already included leaves no trace.
 void TWalker::include_units(std::size_t mark) {
     for (std::size_t i = out.size(); i-- > mark;) {
-        if (out[i]->Name != "file") continue;
-        const std::string quoted = out[i]->Prop("text");
+        const TfsILElement& file = tree_.at(out[i]);
+        if (file.Name() != "file") continue;
+        const std::string quoted = file.Prop("text");
         const std::string name = quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : quoted;
         TfsILParser::TUnit unit = include_unit_(name, depth_);
         if (unit.skipped) {
@@ -304,11 +310,9 @@ void TWalker::include_units(std::size_t mark) {
             error = {true, false, std::move(unit.error_msg), std::move(unit.error_pos)};
             error_unit = std::move(unit.error_unit);
         }
-        auto uses = std::make_unique<TfsXMLItem>("uses");
-        uses->SetProp("unit", name);
-        uses->Text.append(" pos=\"").append(out[i]->Prop("pos")) += '"';
-        if (unit.il) uses->AddItem(std::move(unit.il));
-        out[i] = std::move(uses);
+        const TfsPoint pos = PosToPoint(file.Prop("pos"));
+        const TfsILIndex program[] = {unit.il ? tree_.AddCopy(unit.il->Root()) : 0};
+        out[i] = tree_.AddUses(name, pos, std::span(program, unit.il ? 1 : 0));
     }
 }
 
@@ -349,7 +353,9 @@ int TfsILParser::language_line() {
 }
 
 bool TfsILParser::MakeILScript(std::string_view text) {
+    il_tree_ = std::make_unique<TfsILTree>();
     il_script_.Clear();
+    il_script_ready_ = false;
     error_msg_.clear();
     error_pos_.clear();
     error_unit_.clear();
@@ -361,9 +367,9 @@ bool TfsILParser::MakeILScript(std::string_view text) {
     if (!program) throw TfsError("Invalid language definition");
     parser_.SetPosition(start);
 
-    TWalker walker(parser_, options_.Lookahead, depth_, [this](const std::string& name, int depth) {
-        return include_unit(name, depth);
-    });
+    TWalker walker(
+        parser_, *il_tree_, *grammar_, options_.Lookahead, depth_,
+        [this](const std::string& name, int depth) { return include_unit(name, depth); });
     bool matched = false;
     try {
         matched = walker.walk(*program);
@@ -377,13 +383,22 @@ bool TfsILParser::MakeILScript(std::string_view text) {
     error_msg_ = walker.error.message;
     error_pos_ = walker.error.pos;
     error_unit_ = walker.error_unit;
-    if (walker.error.set) return false;
-
-    TfsXMLItem& root = il_script_.Root();
-    root.Name = "program";
-    root.AddItems(walker.out.data(), walker.out.data() + walker.out.size());
-    root.AddItem(std::make_unique<TfsXMLItem>()).Assign(grammar_->Types());
+    if (walker.error.set) {
+        il_tree_ = std::make_unique<TfsILTree>();
+        return false;
+    }
+    walker.out.push_back(il_tree_->AddXml(grammar_->Types()));
+    il_tree_->SetRoot(il_tree_->AddRaw("program", {}, walker.out));
     return true;
+}
+
+TfsXMLDocument& TfsILParser::ILScript() {
+    if (!il_script_ready_) {
+        il_script_.Clear();
+        if (!il_tree_->Empty()) TfsILTree::ToXml(il_tree_->Root(), il_script_.Root());
+        il_script_ready_ = true;
+    }
+    return il_script_;
 }
 
 TfsILParser::TUnit TfsILParser::include_unit(const std::string& name, int depth) {
@@ -402,8 +417,7 @@ TfsILParser::TUnit TfsILParser::include_unit(const std::string& name, int depth)
     const bool ok = compiler.MakeILScript(text);
     uses_list_ = std::move(compiler.uses_list_);
     if (ok) {
-        unit.il = std::make_unique<TfsXMLItem>();
-        unit.il->Assign(compiler.il_script_.Root());
+        unit.il = std::move(compiler.il_tree_);
     } else {
         unit.failed = true;
         unit.error_msg = compiler.error_msg_;

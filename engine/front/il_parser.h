@@ -14,6 +14,7 @@
 // back everything it produced.
 
 #include "engine/front/grammar.h"
+#include "engine/front/il_tree.h"
 #include "engine/front/parser.h"
 #include "engine/xml/xml_document.h"
 
@@ -58,7 +59,10 @@ public:
     // the file error of a unit file that cannot be read.
     bool MakeILScript(std::string_view text);
 
-    TfsXMLDocument& ILScript() { return il_script_; }
+    // The IL, as the compiler reads it; empty unless the last walk succeeded.
+    const TfsILTree& ILTree() const { return *il_tree_; }
+    // The same IL as a document, made when first asked for.
+    TfsXMLDocument& ILScript();
     // The selected grammar; null before SelectLanguage.
     const TfsGrammar* Grammar() const { return grammar_.get(); }
     TfsParser& Parser() { return parser_; }
@@ -77,9 +81,9 @@ public:
 
     // The outcome of one unit of a uses clause.
     struct TUnit {
-        bool skipped = false;           // already included
-        bool failed = false;            // its compile failed with the error below
-        std::unique_ptr<TfsXMLItem> il; // the unit's `program`; null when empty or failed
+        bool skipped = false;          // already included
+        bool failed = false;           // its compile failed with the error below
+        std::unique_ptr<TfsILTree> il; // the unit's `program`; null when empty or failed
         std::string error_msg, error_pos, error_unit;
     };
 
@@ -94,7 +98,9 @@ private:
     TfsILOptions options_;
     TfsParser parser_;
     std::shared_ptr<const TfsGrammar> grammar_;
+    std::unique_ptr<TfsILTree> il_tree_ = std::make_unique<TfsILTree>();
     TfsXMLDocument il_script_;
+    bool il_script_ready_ = true;
     std::string lang_name_;
     std::string unit_name_;
     bool is_unit_ = false; // a unit's name may be empty

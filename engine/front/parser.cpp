@@ -91,6 +91,20 @@ TfsPoint PosToPoint(std::string_view pos) {
     return pt;
 }
 
+void AppendPointPos(std::string& out, TfsPoint pt) {
+    char text[24];
+    char* end = std::to_chars(text, text + 11, pt.Y).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, text + sizeof text, pt.X).ptr;
+    out.append(text, end);
+}
+
+std::string PointToPos(TfsPoint pt) {
+    std::string text;
+    AppendPointPos(text, pt);
+    return text;
+}
+
 TfsParser::TfsParser() {
     Clear();
 }
@@ -444,14 +458,21 @@ bool TfsParser::GetEOL() {
     return true;
 }
 
+TfsPoint TfsParser::GetXY() const {
+    // The last line start before the position. Positions asked for mostly
+    // move forward a little, so the line of the last answer is tried first.
+    std::size_t line = line_hint_;
+    const bool hint_holds = line < y_list_.size() && y_list_[line] < position_ &&
+                            (line + 1 == y_list_.size() || y_list_[line + 1] >= position_);
+    if (!hint_holds)
+        line = static_cast<std::size_t>(
+            std::lower_bound(y_list_.begin(), y_list_.end(), position_) - y_list_.begin() - 1);
+    line_hint_ = line;
+    return {position_ - y_list_[line], static_cast<int>(line + 1)};
+}
+
 std::string TfsParser::GetXYPosition() const {
-    const auto line = std::lower_bound(y_list_.begin(), y_list_.end(), position_);
-    const int column = position_ - *(line - 1);
-    char text[24];
-    char* end = std::to_chars(text, text + 11, line - y_list_.begin()).ptr;
-    *end++ = ':';
-    end = std::to_chars(end, text + sizeof text, column).ptr;
-    return std::string(text, end);
+    return PointToPos(GetXY());
 }
 
 int TfsParser::GetPlainPosition(TfsPoint pt) const {

@@ -21,6 +21,9 @@ struct TfsPoint {
 
 // "3:5" gives line 3, column 5; an empty text gives 0, 0.
 TfsPoint PosToPoint(std::string_view pos);
+// The other way: line 3, column 5 gives "3:5".
+void AppendPointPos(std::string& out, TfsPoint pt);
+std::string PointToPos(TfsPoint pt);
 
 class TfsParser {
 public:
@@ -79,6 +82,8 @@ public:
     std::string GetFRString();
     bool GetEOL();
     std::string GetXYPosition() const;
+    // The current position as a line and a column.
+    TfsPoint GetXY() const;
     // 1-based position of column pt.X on line pt.Y, or -1 without that line.
     int GetPlainPosition(TfsPoint pt) const;
 
@@ -129,6 +134,7 @@ private:
     std::string text_{'\0'};
     bool use_y_;
     std::vector<int> y_list_{0};
+    mutable std::size_t line_hint_ = 0; // y_list_ index of the last GetXY
     bool spec_str_char_;
     // The walker asks for the same blank skip many times while it tries
     // alternatives; the last one is remembered (0: none).

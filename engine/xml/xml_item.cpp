@@ -13,7 +13,25 @@ bool is_blank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
+// Start of the value of attribute `name` in the text, or npos.
+std::size_t find_value(std::string_view text, std::string_view name) {
+    // name="value" counts only at the start of the text or after a blank.
+    for (std::size_t i = 0; i + name.size() + 2 <= text.size(); ++i) {
+        if (i > 0 && !is_blank(text[i - 1])) continue;
+        if (!same_text_ignoring_case(text.substr(i, name.size()), name)) continue;
+        if (text.substr(i + name.size(), 2) == "=\"") return i + name.size() + 2;
+    }
+    return std::string::npos;
+}
+
 } // namespace
+
+std::optional<std::string> xml_attribute(std::string_view attributes, std::string_view name) {
+    const std::size_t start = find_value(attributes, name);
+    if (start == std::string::npos) return std::nullopt;
+    const std::size_t end = attributes.find('"', start);
+    return xml_unescape(attributes.substr(start, end - start));
+}
 
 TfsXMLItem::TfsXMLItem(std::string name, std::string text)
     : Name(std::move(name)), Text(std::move(text)) {}
@@ -102,31 +120,17 @@ TfsXMLItem& TfsXMLItem::Root() {
     return *item;
 }
 
-std::size_t TfsXMLItem::find_value(std::string_view name) const {
-    const std::string_view text = Text;
-    // name="value" counts only at the start of the text or after a blank.
-    for (std::size_t i = 0; i + name.size() + 2 <= text.size(); ++i) {
-        if (i > 0 && !is_blank(text[i - 1])) continue;
-        if (!same_text_ignoring_case(text.substr(i, name.size()), name)) continue;
-        if (text.substr(i + name.size(), 2) == "=\"") return i + name.size() + 2;
-    }
-    return std::string::npos;
-}
-
 std::string TfsXMLItem::Prop(std::string_view name) const {
-    const std::size_t start = find_value(name);
-    if (start == std::string::npos) return {};
-    const std::size_t end = Text.find('"', start);
-    return xml_unescape(std::string_view(Text).substr(start, end - start));
+    return xml_attribute(Text, name).value_or(std::string());
 }
 
 bool TfsXMLItem::PropExists(std::string_view name) const {
-    return find_value(name) != std::string::npos;
+    return find_value(Text, name) != std::string::npos;
 }
 
 void TfsXMLItem::SetProp(std::string_view name, std::string_view value) {
     const std::string escaped = xml_escape(value);
-    const std::size_t start = find_value(name);
+    const std::size_t start = find_value(Text, name);
     if (start != std::string::npos) {
         const std::size_t end = Text.find('"', start);
         if (end == std::string::npos)

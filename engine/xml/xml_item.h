@@ -4,11 +4,17 @@
 // xml_text.h) and searched on demand, and ordered children. No text content.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace veltran {
+
+// The decoded value of attribute `name` in a raw attribute text (name="value"
+// pairs as an element keeps them; names compared ignoring case); nullopt
+// when it has no such attribute.
+std::optional<std::string> xml_attribute(std::string_view attributes, std::string_view name);
 
 class TfsXMLItem {
     using TChildren = std::vector<std::unique_ptr<TfsXMLItem>>;
@@ -71,9 +77,6 @@ public:
     bool PropExists(std::string_view name) const;
 
 private:
-    // Start of the value of attribute `name` in Text, or npos.
-    std::size_t find_value(std::string_view name) const;
-
     TfsXMLItem* parent_ = nullptr;
     TChildren items_;
 };

@@ -1,0 +1,237 @@
+#include "engine/front/il_tree.h"
+
+#include "engine/script_error.h"
+#include "engine/text/text.h"
+#include "engine/xml/xml_item.h"
+#include "engine/xml/xml_text.h"
+
+#include <cstring>
+#include <limits>
+
+namespace veltran {
+namespace {
+
+void append_attribute(std::string& out, std::string_view name, std::string_view value) {
+    if (!out.empty()) out += ' ';
+    out.append(name).append("=\"");
+    append_xml_escaped(out, value);
+    out += '"';
+}
+
+void append_point_attribute(std::string& out, std::string_view name, TfsPoint pt) {
+    if (!out.empty()) out += ' ';
+    out.append(name).append("=\"");
+    AppendPointPos(out, pt);
+    out += '"';
+}
+
+} // namespace
+
+// ---- elements -----------------------------------------------------------------------
+
+std::string_view TfsILElement::Name() const {
+    return *tree_->names_[name_];
+}
+
+std::string_view TfsILElement::pooled() const {
+    return std::string_view(tree_->pool_).substr(text_, text_size_);
+}
+
+TfsPoint TfsILElement::pos1() const {
+    TfsPoint pt;
+    std::memcpy(&pt, tree_->pool_.data() + text_, sizeof pt);
+    return pt;
+}
+
+const TfsILElement& TfsILElement::Items(int index) const {
+    if (index < 0 || static_cast<TfsILIndex>(index) >= count_)
+        throw std::out_of_range("IL element index");
+    return tree_->at(tree_->kids_[kids_ + static_cast<TfsILIndex>(index)]);
+}
+
+TfsILElement::iterator TfsILElement::begin() const {
+    return iterator(tree_, tree_->kids_.data() + kids_);
+}
+
+TfsILElement::iterator TfsILElement::end() const {
+    return iterator(tree_, tree_->kids_.data() + kids_ + count_);
+}
+
+int TfsILElement::Find(std::string_view name) const {
+    int i = 0;
+    for (const TfsILElement& child : *this) {
+        if (same_text_ignoring_case(child.Name(), name)) return i;
+        ++i;
+    }
+    return -1;
+}
+
+std::string TfsILElement::Prop(std::string_view name) const {
+    const auto is = [name](std::string_view attribute) {
+        return same_text_ignoring_case(name, attribute);
+    };
+    switch (shape_) {
+    case TfsILShape::Raw: return xml_attribute(pooled(), name).value_or(std::string());
+    case TfsILShape::Leaf:
+        if (is("text")) return std::string(pooled());
+        break;
+    case TfsILShape::Uses:
+        if (is("unit")) return std::string(pooled());
+        break;
+    case TfsILShape::Expr:
+        if (is("pos1")) return PointToPos(pos1());
+        break;
+    case TfsILShape::Node: break;
+    }
+    return is("pos") ? PointToPos(pos_) : std::string();
+}
+
+std::string TfsILElement::Attributes() const {
+    std::string text;
+    switch (shape_) {
+    case TfsILShape::Raw: return std::string(pooled());
+    case TfsILShape::Leaf: append_attribute(text, "text", pooled()); break;
+    case TfsILShape::Uses: append_attribute(text, "unit", pooled()); break;
+    case TfsILShape::Node:
+    case TfsILShape::Expr: break;
+    }
+    append_point_attribute(text, "pos", pos_);
+    if (shape_ == TfsILShape::Expr) append_point_attribute(text, "pos1", pos1());
+    return text;
+}
+
+// ---- the tree -------------------------------------------------------------------------
+
+TfsILName TfsILTree::Intern(std::string_view name) {
+    const auto found = name_index_.find(name);
+    if (found != name_index_.end()) return {found->second};
+    const auto index = static_cast<TfsILIndex>(names_.size());
+    names_.push_back(&name_index_.emplace(std::string(name), index).first->first);
+    return {index};
+}
+
+TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view text,
+                             std::span<const TfsILIndex> kids) {
+    // Indexes are 32 bits; the text limit keeps real scripts far below.
+    if (size_ >= max_elements ||
+        pool_.size() + text.size() >= std::numeric_limits<TfsILIndex>::max())
+        throw TfsError("Text too long");
+    if (chunk_of(size_) == chunks_.size())
+        chunks_.push_back(std::make_unique<TfsILElement[]>(
+            chunk_capacity(static_cast<unsigned>(chunks_.size()))));
+    TfsILElement& e = slot(size_++);
+    e = TfsILElement();
+    e.tree_ = this;
+    e.name_ = name.index;
+    e.shape_ = shape;
+    e.text_ = pool_size();
+    e.text_size_ = static_cast<TfsILIndex>(text.size());
+    pool_.append(text);
+    e.kids_ = static_cast<TfsILIndex>(kids_.size());
+    e.count_ = static_cast<TfsILIndex>(kids.size());
+    kids_.insert(kids_.end(), kids.begin(), kids.end());
+    return e;
+}
+
+TfsILIndex TfsILTree::AddLeaf(TfsILName name, std::string_view text, TfsPoint pos) {
+    add(name, TfsILShape::Leaf, text, {}).pos_ = pos;
+    return last();
+}
+
+TfsILIndex TfsILTree::AddLeaf(std::string_view name, std::string_view text, std::string_view pos) {
+    std::string attributes;
+    append_attribute(attributes, "text", text);
+    append_attribute(attributes, "pos", pos);
+    return AddRaw(name, attributes, {});
+}
+
+TfsILIndex TfsILTree::AddNode(TfsILName name, TfsPoint pos, std::span<const TfsILIndex> kids) {
+    add(name, TfsILShape::Node, {}, kids).pos_ = pos;
+    return last();
+}
+
+TfsILIndex TfsILTree::AddExpr(TfsILName name, TfsPoint pos, TfsPoint pos1,
+                              std::span<const TfsILIndex> kids) {
+    const std::string_view bytes(reinterpret_cast<const char*>(&pos1), sizeof pos1);
+    add(name, TfsILShape::Expr, bytes, kids).pos_ = pos;
+    return last();
+}
+
+TfsILIndex TfsILTree::AddUses(std::string_view unit, TfsPoint pos,
+                              std::span<const TfsILIndex> kids) {
+    add(Intern("uses"), TfsILShape::Uses, unit, kids).pos_ = pos;
+    return last();
+}
+
+TfsILIndex TfsILTree::AddRaw(std::string_view name, std::string_view attributes,
+                             std::span<const TfsILIndex> kids) {
+    add(Intern(name), TfsILShape::Raw, attributes, kids);
+    return last();
+}
+
+TfsILIndex TfsILTree::AddLike(const TfsILElement& source, std::span<const TfsILIndex> kids) {
+    // The pool may grow while the source's text is read from it.
+    const std::string text(source.pooled());
+    add(Intern(source.Name()), source.shape_, text, kids).pos_ = source.pos_;
+    return last();
+}
+
+TfsILIndex TfsILTree::AddCopy(const TfsILElement& source) {
+    return add_post_order(source, [this](const TfsILElement& e, std::span<const TfsILIndex> kids) {
+        return AddLike(e, kids);
+    });
+}
+
+TfsILIndex TfsILTree::AddXml(const TfsXMLItem& source) {
+    return add_post_order(source, [this](const TfsXMLItem& e, std::span<const TfsILIndex> kids) {
+        return AddRaw(e.Name, e.Text, kids);
+    });
+}
+
+// Children before their parent, without recursion: a document read from a
+// stream may nest to any depth.
+template <class TSource, class TAdd>
+TfsILIndex TfsILTree::add_post_order(const TSource& root, TAdd add_one) {
+    struct TFrame {
+        const TSource* source;
+        int next;          // the child to copy next
+        std::size_t first; // where its children's indexes start in `done`
+    };
+    std::vector<TFrame> open{{&root, 0, 0}};
+    std::vector<TfsILIndex> done;
+    for (;;) {
+        TFrame& top = open.back();
+        if (top.next < top.source->Count()) {
+            const TSource& child = top.source->Items(top.next++);
+            open.push_back({&child, 0, done.size()});
+            continue;
+        }
+        const TfsILIndex added =
+            add_one(*top.source, std::span<const TfsILIndex>(done).subspan(top.first));
+        done.resize(top.first);
+        open.pop_back();
+        if (open.empty()) return added;
+        done.push_back(added);
+    }
+}
+
+void TfsILTree::Rewind(TMark mark) {
+    size_ = mark.elements;
+    kids_.resize(mark.kids);
+    pool_.resize(mark.pool);
+}
+
+void TfsILTree::ToXml(const TfsILElement& source, TfsXMLItem& target) {
+    target.Clear();
+    std::vector<std::pair<const TfsILElement*, TfsXMLItem*>> pending{{&source, &target}};
+    while (!pending.empty()) {
+        auto [element, item] = pending.back();
+        pending.pop_back();
+        item->Name = element->Name();
+        item->Text = element->Attributes();
+        for (const TfsILElement& child : *element)
+            pending.emplace_back(&child, &item->Add());
+    }
+}
+
+} // namespace veltran

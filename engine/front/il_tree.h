@@ -1,0 +1,183 @@
+#pragma once
+// The IL tree in compact form: what the grammar walk produces and the
+// compiler reads. Elements live in chunks owned by their tree, names are
+// interned, token texts share one pool and positions are kept as numbers;
+// the attribute text of the IL document ("text", "pos", "pos1", "unit") is
+// only written out when the document is asked for (ToXml). Elements read
+// from an IL document keep their attribute text as it was.
+
+#include "engine/front/parser.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltran {
+
+class TfsILTree;
+class TfsXMLItem;
+
+using TfsILIndex = std::uint32_t;
+
+// An element name interned in one tree.
+struct TfsILName {
+    TfsILIndex index;
+};
+
+// Which attributes an element carries.
+enum class TfsILShape : std::uint8_t {
+    Raw,  // the attribute text as read, in the pool
+    Leaf, // text="..." pos="..."
+    Node, // pos="..."
+    Expr, // pos="..." pos1="..."
+    Uses, // unit="..." pos="..."
+};
+
+class TfsILElement {
+public:
+    std::string_view Name() const;
+    int Count() const { return static_cast<int>(count_); }
+    const TfsILElement& Items(int index) const;
+    const TfsILElement& operator[](int index) const { return Items(index); }
+
+    class iterator {
+    public:
+        iterator(const TfsILTree* tree, const TfsILIndex* at) : tree_(tree), at_(at) {}
+        const TfsILElement& operator*() const;
+        const TfsILElement* operator->() const { return &**this; }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        const TfsILTree* tree_;
+        const TfsILIndex* at_;
+    };
+    iterator begin() const;
+    iterator end() const;
+
+    // Index of the first child of that name (case-insensitive), or -1.
+    int Find(std::string_view name) const;
+    // Attribute values, decoded; an absent attribute reads as empty.
+    std::string Prop(std::string_view name) const;
+    // The attribute text as the IL document holds it.
+    std::string Attributes() const;
+
+private:
+    friend class TfsILTree;
+    std::string_view pooled() const;
+    TfsPoint pos1() const;
+
+    const TfsILTree* tree_ = nullptr;
+    TfsILIndex name_ = 0;
+    TfsILShape shape_ = TfsILShape::Raw;
+    // In the pool: the token, the unit name, the raw attributes, or for
+    // Expr the bytes of pos1 (most elements have no pos1).
+    TfsILIndex text_ = 0;
+    TfsILIndex text_size_ = 0;
+    TfsILIndex kids_ = 0; // first child's entry in the tree's child list
+    TfsILIndex count_ = 0;
+    TfsPoint pos_;
+};
+
+class TfsILTree {
+public:
+    TfsILTree() = default;
+    // Elements point at their tree.
+    TfsILTree(const TfsILTree&) = delete;
+    TfsILTree& operator=(const TfsILTree&) = delete;
+
+    bool Empty() const { return !has_root_; }
+    const TfsILElement& Root() const { return at(root_); }
+    void SetRoot(TfsILIndex root) {
+        root_ = root;
+        has_root_ = true;
+    }
+    const TfsILElement& at(TfsILIndex index) const { return slot(index); }
+
+    TfsILName Intern(std::string_view name);
+
+    // Adding elements; `kids` are elements added before, which become the
+    // new element's children in that order.
+    TfsILIndex AddLeaf(TfsILName name, std::string_view text, TfsPoint pos);
+    // A leaf whose position is a text as read (it need not be a position).
+    TfsILIndex AddLeaf(std::string_view name, std::string_view text, std::string_view pos);
+    TfsILIndex AddNode(TfsILName name, TfsPoint pos, std::span<const TfsILIndex> kids);
+    TfsILIndex AddExpr(TfsILName name, TfsPoint pos, TfsPoint pos1,
+                       std::span<const TfsILIndex> kids);
+    TfsILIndex AddUses(std::string_view unit, TfsPoint pos, std::span<const TfsILIndex> kids);
+    TfsILIndex AddRaw(std::string_view name, std::string_view attributes,
+                      std::span<const TfsILIndex> kids);
+    // Deep copies, from a tree or a document.
+    TfsILIndex AddCopy(const TfsILElement& source);
+    TfsILIndex AddXml(const TfsXMLItem& source);
+    // The element's name and attributes with other children.
+    TfsILIndex AddLike(const TfsILElement& source, std::span<const TfsILIndex> kids);
+
+    // What was added after a mark can be taken back, when nothing added
+    // before it refers to it.
+    struct TMark {
+        TfsILIndex elements, kids, pool;
+    };
+    TMark Mark() const { return {size_, static_cast<TfsILIndex>(kids_.size()), pool_size()}; }
+    void Rewind(TMark mark);
+
+    // The IL document's element for an element of this tree.
+    static void ToXml(const TfsILElement& source, TfsXMLItem& target);
+
+private:
+    friend class TfsILElement;
+    // Chunk k holds first_chunk << k elements up to chunk last_growth, and
+    // every later chunk as many as that one: a small tree stays small, a
+    // large one wastes at most one chunk, and growing never moves an element.
+    static constexpr TfsILIndex first_chunk = 16;
+    static constexpr unsigned last_growth = 8;
+    static constexpr TfsILIndex big_chunk = first_chunk << last_growth;
+    static constexpr TfsILIndex growth_end = first_chunk * ((2u << last_growth) - 1);
+    static constexpr TfsILIndex max_elements = 1u << 31;
+    static unsigned chunk_of(TfsILIndex index) {
+        if (index >= growth_end) return last_growth + 1 + (index - growth_end) / big_chunk;
+        return static_cast<unsigned>(std::bit_width(index / first_chunk + 1) - 1);
+    }
+    static TfsILIndex chunk_start(unsigned chunk) {
+        if (chunk > last_growth) return growth_end + (chunk - last_growth - 1) * big_chunk;
+        return first_chunk * ((1u << chunk) - 1);
+    }
+    static TfsILIndex chunk_capacity(unsigned chunk) {
+        return first_chunk << std::min(chunk, last_growth);
+    }
+    TfsILElement& slot(TfsILIndex index) const {
+        const unsigned chunk = chunk_of(index);
+        return chunks_[chunk][index - chunk_start(chunk)];
+    }
+
+    TfsILElement& add(TfsILName name, TfsILShape shape, std::string_view text,
+                      std::span<const TfsILIndex> kids);
+    template <class TSource, class TAdd>
+    TfsILIndex add_post_order(const TSource& root, TAdd add_one);
+    TfsILIndex pool_size() const { return static_cast<TfsILIndex>(pool_.size()); }
+    TfsILIndex last() const { return size_ - 1; }
+
+    std::vector<std::unique_ptr<TfsILElement[]>> chunks_;
+    TfsILIndex size_ = 0;
+    std::vector<TfsILIndex> kids_;
+    std::string pool_;
+    std::map<std::string, TfsILIndex, std::less<>> name_index_;
+    std::vector<const std::string*> names_; // the keys above, by index
+    TfsILIndex root_ = 0;
+    bool has_root_ = false;
+};
+
+inline const TfsILElement& TfsILElement::iterator::operator*() const {
+    return tree_->at(*at_);
+}
+
+} // namespace veltran

@@ -1,0 +1,122 @@
+#include "engine/front/il_tree.h"
+#include "engine/script.h"
+#include "engine/xml/xml_document.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace veltran {
+namespace {
+
+std::string save(const TfsXMLItem& root) {
+    TfsXMLDocument doc;
+    doc.Root().Assign(root);
+    std::ostringstream out;
+    doc.SaveToStream(out);
+    return out.str();
+}
+
+// Each kind of element the walk makes reads the same attributes as the
+// document element written from it, whatever its text holds.
+TEST(ILTree, ElementsReadLikeTheDocumentWrittenFromThem) {
+    TfsILTree tree;
+    const std::string texts[] = {"", "x", "'a\"b'", "&#65;", "&quot;", "l1\r\nl2", "<>&"};
+    std::vector<TfsILIndex> kids;
+    for (const std::string& text : texts)
+        kids.push_back(tree.AddLeaf(tree.Intern("string"), text, {.X = 3, .Y = 7}));
+    kids.push_back(tree.AddUses("u\"nit&#1;", {.X = 2, .Y = 1}, {}));
+    kids.push_back(tree.AddExpr(tree.Intern("expr"), {.X = 12, .Y = 4}, {.X = 1000, .Y = 9}, {}));
+    kids.push_back(tree.AddNode(tree.Intern("ifstmt"), {.X = 5, .Y = 2}, {}));
+    kids.push_back(tree.AddLeaf("node", "w", "not a position"));
+    tree.SetRoot(tree.AddRaw("program", "", kids));
+
+    TfsXMLItem written;
+    TfsILTree::ToXml(tree.Root(), written);
+    ASSERT_EQ(written.Count(), tree.Root().Count());
+    for (int i = 0; i < written.Count(); ++i) {
+        const TfsILElement& element = tree.Root()[i];
+        EXPECT_EQ(written[i].Name, element.Name());
+        for (const char* attribute : {"text", "TEXT", "pos", "pos1", "unit", "other"})
+            EXPECT_EQ(written[i].Prop(attribute), element.Prop(attribute))
+                << "element " << i << ", " << attribute;
+    }
+    EXPECT_EQ(tree.Root()[0].Prop("text"), "");
+    EXPECT_EQ(tree.Root()[2].Prop("text"), "'a\"b'");
+    EXPECT_EQ(tree.Root()[8].Prop("pos1"), "9:1000");
+    EXPECT_EQ(tree.Root()[10].Prop("pos"), "not a position");
+}
+
+// A document read back keeps its attribute texts and order exactly, and
+// reads through the tree as it does as a document.
+TEST(ILTree, ADocumentCopiedInAndOutStaysTheSame) {
+    TfsXMLDocument doc;
+    std::istringstream in(R"(<?xml version="1.0"?><program><var pos1="x" POS="2:1" extra="&#34;">)"
+                          R"(<ident text="i" pos="2:5"/><ident/></var><types><Int type="Integer"/>)"
+                          R"(</types></program>)");
+    doc.LoadFromStream(in);
+    TfsILTree tree;
+    tree.SetRoot(tree.AddXml(doc.Root()));
+    EXPECT_EQ(tree.Root()[0].Prop("pos"), "2:1");
+    EXPECT_EQ(tree.Root()[0].Prop("extra"), "\"");
+    EXPECT_EQ(tree.Root().Find("TYPES"), 1);
+    EXPECT_EQ(tree.Root().Find("missing"), -1);
+
+    TfsXMLItem back;
+    TfsILTree::ToXml(tree.Root(), back);
+    EXPECT_EQ(save(back), save(doc.Root()));
+
+    TfsILTree copy;
+    copy.SetRoot(copy.AddCopy(tree.Root()[0]));
+    TfsXMLItem copied;
+    TfsILTree::ToXml(copy.Root(), copied);
+    EXPECT_EQ(save(copied), save(doc.Root()[0]));
+}
+
+// Elements stay where they are while the tree grows past its first chunks,
+// and what is taken back is replaced by what comes next.
+TEST(ILTree, ElementsKeepTheirPlaceAcrossChunksAndRewinds) {
+    TfsILTree tree;
+    const TfsILName leaf = tree.Intern("number");
+    const int count = 20000; // beyond the growing chunks into the fixed ones
+    std::vector<const TfsILElement*> first;
+    for (int i = 0; i < count; ++i) {
+        const TfsILIndex added = tree.AddLeaf(leaf, std::to_string(i), {.X = 1, .Y = i + 1});
+        ASSERT_EQ(added, static_cast<TfsILIndex>(i));
+        first.push_back(&tree.at(added));
+    }
+    const TfsILTree::TMark mark = tree.Mark();
+    tree.AddLeaf(leaf, "taken back", {1, 1});
+    tree.Rewind(mark);
+    const TfsILIndex kids[] = {0, static_cast<TfsILIndex>(count - 1)};
+    const TfsILIndex root = tree.AddNode(tree.Intern("root"), {1, 1}, kids);
+    EXPECT_EQ(root, static_cast<TfsILIndex>(count));
+    tree.SetRoot(root);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(&tree.at(static_cast<TfsILIndex>(i)), first[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(first[static_cast<std::size_t>(i)]->Prop("text"), std::to_string(i));
+        ASSERT_EQ(first[static_cast<std::size_t>(i)]->Prop("pos"), std::to_string(i + 1) + ":1");
+    }
+    EXPECT_EQ(tree.Root()[1].Prop("text"), std::to_string(count - 1));
+    EXPECT_THROW(tree.Root()[2], std::out_of_range);
+}
+
+// An IL document may nest deeper than any walk: reading it must not use
+// the machine stack per level.
+TEST(ILTree, ADeeplyNestedDocumentCompilesToAnErrorNotACrash) {
+    const int depth = 100000;
+    std::string il = "<?xml version=\"1.0\"?><program>";
+    for (int i = 0; i < depth; ++i)
+        il += "<compoundstmt pos=\"1:1\">";
+    for (int i = 0; i < depth; ++i)
+        il += "</compoundstmt>";
+    il += "</program>";
+    std::istringstream in(il);
+    TfsScript script;
+    EXPECT_FALSE(script.SetILCode(in));
+    EXPECT_EQ(script.ErrorMsg(), "Stack overflow");
+}
+
+} // namespace
+} // namespace veltran
