@@ -142,6 +142,7 @@ void TfsScript::clear_statements() {
     statement_->Clear();
     // The block's own record stays: the statement list refers to it.
     source_positions_.resize(1);
+    run_->began = nullptr;
 }
 
 void TfsScript::forget_compiled_code() {

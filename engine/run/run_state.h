@@ -79,6 +79,9 @@ struct TfsRunState {
     // Below this machine stack address a call raises "Stack overflow".
     std::uintptr_t stack_limit = 0;
     TfsSlotStack slots;
+    // The statement that began last, kept after the run ends: what a command
+    // line names when a run fails, without the cost of a run-line hook.
+    const TfsSourcePos* began = nullptr;
     // Where the last error of this run arose (null: before any statement),
     // and that error, so that the statements around it keep the record.
     const TfsSourcePos* error_pos = nullptr;

@@ -48,8 +48,10 @@ bool TfsStatement::run_pass() {
 
 bool TfsStatement::begin_traced() {
     count_pass();
-    if (run_.hook && *run_.hook && !run_.limit_reached)
-        (*run_.hook)(program_, where_.unit, where_.pos);
+    if (!run_.limit_reached) {
+        run_.began = &where_;
+        if (run_.hook && *run_.hook) (*run_.hook)(program_, where_.unit, where_.pos);
+    }
     return !(flags_ & fs_terminate_flag);
 }
 

@@ -42,9 +42,14 @@ public:
     TfsScript& Program() const { return program_; }
 
 protected:
-    // Before a statement's own work: the run-line hook and the step limit.
+    // Before a statement's own work: it becomes the statement that began
+    // last; the run-line hook and the step limit.
     // False when the run is terminated and the statement must not run.
-    bool begin() { return !run_.traced() || begin_traced(); }
+    bool begin() {
+        if (run_.traced()) return begin_traced();
+        run_.began = &where_;
+        return true;
+    }
     // After each pass of a loop: counts it against the step limit.
     void count_pass() {
         if (run_.step_limited) count_step();
