@@ -66,8 +66,11 @@ private:
 };
 
 struct TfsRunState {
-    // The run-line hook in effect, resolved when a run starts.
+    // The run-line hook in effect, resolved when a run starts, and the
+    // statements and loop passes left before it is called next.
     const std::function<void(TfsScript&, const std::string&, const std::string&)>* hook = nullptr;
+    std::int32_t hook_interval = 1;
+    std::int32_t hook_countdown = 1;
     // Statements and loop passes left before the step limit stops the run.
     std::int64_t steps_left = 0;
     bool step_limited = false;

@@ -50,7 +50,10 @@ bool TfsStatement::begin_traced() {
     count_pass();
     if (!run_.limit_reached) {
         run_.began = &where_;
-        if (run_.hook && *run_.hook) (*run_.hook)(program_, where_.unit, where_.pos);
+        if (run_.hook && --run_.hook_countdown <= 0) {
+            run_.hook_countdown = run_.hook_interval;
+            if (*run_.hook) (*run_.hook)(program_, where_.unit, where_.pos);
+        }
     }
     return !(flags_ & fs_terminate_flag);
 }

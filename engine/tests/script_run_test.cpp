@@ -572,6 +572,31 @@ TEST_F(ScriptRun, TheRunLineHookSeesEveryStatement) {
     EXPECT_FALSE(script.IsExecutableLine(2));
 }
 
+// With an interval the hook sees every Nth statement or loop pass, counted
+// afresh in each run; an interval below 1 means every one.
+TEST_F(ScriptRun, TheRunLineHookSeesEveryNthStatementOfARun) {
+    struct TIntervalCase {
+        std::int32_t interval;
+        std::vector<std::string> seen;
+    };
+    const std::vector<std::string> every = {"3:3", "4:5", "3:3", "4:5", "3:3", "4:5", "3:3", "5:3"};
+    const TIntervalCase cases[] = {{1, every}, {0, every}, {3, {"3:3", "4:5"}}, {9, {}}};
+    ASSERT_EQ(compile("var i: Integer;\nbegin\n  for i := 1 to 3 do\n    Log(i);\n  Log(0);\nend."),
+              "");
+    for (const TIntervalCase& c : cases) {
+        std::vector<std::string> positions;
+        script.OnRunLine = [&](TfsScript&, const std::string&, const std::string& pos) {
+            positions.push_back(pos);
+        };
+        script.RunLineInterval = c.interval;
+        for (int run = 0; run < 2; ++run) {
+            positions.clear();
+            script.Execute();
+            EXPECT_EQ(positions, c.seen) << "interval " << c.interval << ", run " << run;
+        }
+    }
+}
+
 TEST_F(ScriptRun, TheHookMayTerminate) {
     script.OnRunLine = [&](TfsScript&, const std::string&, const std::string& pos) {
         if (pos == "1:15") script.Terminate();
