@@ -40,7 +40,7 @@ bool TfsStatement::run_pass() {
     TfsStatement::Execute();
     // Each pass also reaches the hook at the loop's own position, so that a
     // loop with an empty body can still be watched and terminated.
-    if (run_.traced()) begin_traced();
+    if (run_.traced()) begin();
     if (stopped()) return false;
     clear_flag(fs_continue_flag);
     return true;

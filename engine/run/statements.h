@@ -46,9 +46,17 @@ protected:
     // last; the run-line hook and the step limit.
     // False when the run is terminated and the statement must not run.
     bool begin() {
-        if (run_.traced()) return begin_traced();
-        run_.began = &where_;
-        return true;
+        if (!run_.traced()) {
+            run_.began = &where_;
+            return true;
+        }
+        // Between two calls of the hook a run without step limit only counts.
+        if (!run_.step_limited && run_.hook_countdown > 1) {
+            --run_.hook_countdown;
+            run_.began = &where_;
+            return !(flags_ & fs_terminate_flag);
+        }
+        return begin_traced();
     }
     // After each pass of a loop: counts it against the step limit.
     void count_pass() {
