@@ -23,7 +23,10 @@ public:
             run_.limit_reached = false;
             run_.step_limited = script.StepLimit > 0;
             run_.steps_left = script.StepLimit;
-            run_.hook = script.run_line_hook();
+            const TfsScript* hooked = script.run_line_scope();
+            run_.hook = hooked ? &hooked->OnRunLine : nullptr;
+            run_.hook_interval = hooked ? std::max(1, hooked->RunLineInterval) : 1;
+            run_.hook_countdown = run_.hook_interval;
             run_.error_pos = nullptr;
             run_.error = nullptr;
             run_.stack_limit = fs_machine_stack_limit();
@@ -142,6 +145,7 @@ void TfsScript::clear_statements() {
     statement_->Clear();
     // The block's own record stays: the statement list refers to it.
     source_positions_.resize(1);
+    run_->began = nullptr;
 }
 
 void TfsScript::forget_compiled_code() {
@@ -303,9 +307,9 @@ TfsScript* fsGlobalUnit() {
 
 // ---- running ----------------------------------------------------------------
 
-const TfsRunLineEvent* TfsScript::run_line_hook() const {
+const TfsScript* TfsScript::run_line_scope() const {
     for (const TfsScript* s = this; s; s = s->Parent)
-        if (s->OnRunLine) return &s->OnRunLine;
+        if (s->OnRunLine) return s;
     return nullptr;
 }
 

@@ -61,6 +61,10 @@ public:
     std::vector<std::string> IncludePath{""};
     std::vector<std::string> Macros;
     TfsRunLineEvent OnRunLine;
+    // OnRunLine is called before every RunLineInterval-th statement or loop
+    // pass of a run (1: before each); a watchdog that only needs to look now
+    // and then asks for less, and the run costs less.
+    std::int32_t RunLineInterval = 1;
     TfsGetUnitEvent OnGetUnit;
     TfsGetUnitEvent OnGetILUnit;
     TfsGetVariableValueEvent OnGetVarValue;
@@ -188,8 +192,8 @@ public:
     // The first scope outward whose Execute ran, or null.
     TfsScript* main_program();
     void set_prog_running(TfsScript* scope) { prog_running_ = scope; }
-    // The run-line hook of this scope or the nearest parent that has one.
-    const TfsRunLineEvent* run_line_hook() const;
+    // This scope or the nearest parent that has a run-line hook, or null.
+    const TfsScript* run_line_scope() const;
     // Terminates this scope and, recursively, the scopes of its procedures.
     void terminate_scopes();
 

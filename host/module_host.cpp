@@ -48,6 +48,7 @@ TCOMPILADORFS::TCOMPILADORFS(THostServices& services) : services_(services), own
     fsScript1.OnRunLine = [this](TfsScript&, const std::string&, const std::string& position) {
         if (watchdog_.expired()) watch_statement(position);
     };
+    fsScript1.RunLineInterval = TScriptWatchdog::check_interval;
 }
 
 TCOMPILADORFS::~TCOMPILADORFS() {

@@ -85,10 +85,12 @@ while IFS= read -r cmake_file; do
     fi
 done < <(git ls-files -co --exclude-standard -- '*CMakeLists.txt' | grep -v '^CMakeLists.txt$' || true)
 
-# test_support serves the tests of every layer: Qt Core and the standard library only.
+# test_support serves the tests of every layer: Qt Core, the standard library and
+# its own headers only.
 while IFS= read -r file; do
     [ -n "$file" ] || continue
-    if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file"; then
+    if grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+           grep -qvE '"test_support/'; then
         fail "$file: test_support includes no layer"
     fi
     if grep -qE "$widget_headers" "$file"; then fail "$file: test_support includes no Qt Widgets"; fi

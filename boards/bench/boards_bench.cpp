@@ -1,7 +1,7 @@
 // Figures of the board layer's hot path: input reports through the decoder
 // into ten receivers (a project with ten running modules), and the time from
 // a simulated switch to the output report a receiver answers it with.
-#include "boards/bench/allocation_count.h"
+#include "test_support/allocation_count.h"
 #include "boards/board_manager.h"
 #include "boards/sim_controller.h"
 #include "shell/shell_state.h"

@@ -1,5 +1,6 @@
 // Runs standard workloads in the script dialect and the same workloads in
-// Lua 5.4, and prints both times and their ratio. Run from a release build:
+// Lua 5.4, and prints both times and their ratio, and what a run-line hook
+// like the host's watchdog costs per statement. Run from a release build:
 //   build-release/engine/bench/script_bench [rounds]
 // Each figure is the best of the rounds in CPU time of the running thread
 // (the machine may be busy with other work); compiling is not timed.
@@ -8,6 +9,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -156,10 +159,30 @@ double best_seconds(int rounds, const std::function<void()>& run) {
     return best;
 }
 
-// The script's time and its result.
-double time_script(const TWorkload& w, int rounds, std::string& result) {
+// The calls of a run-line hook.
+struct THookCount {
+    std::int64_t calls = 0;
+};
+
+// A run-line hook as a host's runaway watchdog installs it: called on every
+// 256th statement or loop pass, it reads the clock.
+constexpr std::int32_t hook_interval = 256;
+
+void install_watchdog_like_hook(veltran::TfsScript& script, THookCount& count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    script.RunLineInterval = hook_interval;
+    script.OnRunLine = [&count, deadline](veltran::TfsScript&, const std::string&,
+                                          const std::string&) {
+        if (std::chrono::steady_clock::now() < deadline) ++count.calls;
+    };
+}
+
+// The script's time and its result; with `hook`, under the watchdog's hook.
+double time_script(const TWorkload& w, int rounds, std::string& result,
+                   THookCount* hook = nullptr) {
     veltran::TfsScript script;
     script.Parent = veltran::fsGlobalUnit();
+    if (hook) install_watchdog_like_hook(script, *hook);
     script.SetLines(w.pascal);
     if (!script.Compile()) {
         std::fprintf(stderr, "%s: %s at %s\n", w.name, script.ErrorMsg().c_str(),
@@ -195,16 +218,22 @@ double time_lua(const TWorkload& w, int rounds, std::string& result) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::printf("%-20s %12s %12s %8s  %s\n", "workload", "script ms", "Lua 5.4 ms", "ratio",
-                "results");
+    std::printf("%-20s %12s %12s %8s %12s %12s  %s\n", "workload", "script ms", "Lua 5.4 ms",
+                "ratio", "hooked ms", "hook ns/st", "results");
     for (const TWorkload& w : workloads) {
-        std::string ours, theirs;
+        std::string ours, theirs, hooked_result;
         const double script = time_script(w, rounds, ours);
         const double lua = time_lua(w, rounds, theirs);
-        std::printf("%-20s %12.1f %12.1f %8.2f  %s %s\n", w.name, script * 1e3, lua * 1e3,
-                    script / lua, ours.c_str(),
+        THookCount hook;
+        const double hooked = time_script(w, rounds, hooked_result, &hook);
+        const double statements_per_run = static_cast<double>(hook.calls) * hook_interval / rounds;
+        std::printf("%-20s %12.1f %12.1f %8.2f %12.1f %12.2f  %s %s\n", w.name, script * 1e3,
+                    lua * 1e3, script / lua, hooked * 1e3,
+                    (hooked - script) * 1e9 / statements_per_run, ours.c_str(),
                     ours == theirs ? "(same)" : ("(Lua: " + theirs + ")").c_str());
     }
-    std::printf("ratio = script time / Lua time; below 1 the script engine is faster.\n");
+    std::printf("ratio = script time / Lua time; below 1 the script engine is faster.\n"
+                "hooked = under a run-line hook like the host's watchdog; hook ns/st = its\n"
+                "cost per statement or loop pass (the difference of the two times).\n");
     return 0;
 }

@@ -178,7 +178,9 @@ std::vector<Variant*> argument_slots(TfsMethodHelper& method) {
 
 TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> args)
     : proc_(proc), run_(proc.Program().run_state()),
-      args_(std::move(args), parameter_slots(proc), by_reference(proc), run_.slots) {}
+      args_(std::move(args), parameter_slots(proc), by_reference(proc), run_.slots),
+      int_result_(proc.IsFunc && proc.result_variable() && proc.result_variable()->Typ == fvtInt &&
+                  proc.result_variable()->is_plain()) {}
 
 Variant TfsProcCallNode::eval() {
     if (proc_.Executing) return eval_recursive();

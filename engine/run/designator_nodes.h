@@ -123,6 +123,11 @@ class TfsProcCallNode : public TfsNode {
 public:
     TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> args);
     Variant eval() override;
+    bool is_int() const override { return int_result_; }
+    std::int64_t eval_int() override {
+        const Variant v = eval();
+        return v.is_int32() ? v.int_value() : v.to_int64();
+    }
     TfsCustomVariable* item() const override { return &proc_; }
 
 private:
@@ -131,6 +136,8 @@ private:
     TfsProcVariable& proc_;
     TfsRunState& run_;
     TfsArguments args_;
+    // A function whose result is a plain Integer variable returns an Integer.
+    bool int_result_;
 };
 
 // A call of a registered function.

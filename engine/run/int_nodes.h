@@ -1,6 +1,7 @@
 #pragma once
 // Integer expressions evaluated as 64-bit integers: an operator over
-// operands that are integer expressions themselves (see TfsNode::is_int).
+// operands that are integer expressions themselves (see TfsNode::is_int),
+// calls of functions with an Integer result among them.
 // eval() keeps the Variant semantics; eval_int() and the comparisons'
 // eval_bool() compute the same values without Variants. An intermediate
 // result beyond 64 bits raises "Variant overflow", as the Variant path does.
@@ -90,16 +91,19 @@ struct TfsIntSlotOperand {
     const Variant* slot;
     std::int64_t get_int() const { return slot->is_int32() ? slot->int_value() : slot->to_int64(); }
     const Variant& get() const { return *slot; }
+    bool may_call() const { return false; }
 };
 struct TfsIntConstOperand {
     Variant value;
     std::int64_t get_int() const { return value.int64_value(); }
     const Variant& get() const { return value; }
+    bool may_call() const { return false; }
 };
 struct TfsIntNodeOperand {
     TfsNodePtr node;
     std::int64_t get_int() const { return node->eval_int(); }
     Variant get() const { return node->eval(); }
+    bool may_call() const { return node->may_call(); }
 };
 
 template <class Op, class L, class R> class TfsIntBinaryNode : public TfsNode {
@@ -133,7 +137,7 @@ public:
             return Op::apply_int(a, right_.get_int());
         }
     }
-    bool may_call() const override { return false; }
+    bool may_call() const override { return left_.may_call() || right_.may_call(); }
 
 private:
     L left_;
@@ -146,7 +150,7 @@ public:
     Variant eval() override { return var_neg(operand_->eval()); }
     bool is_int() const override { return true; }
     std::int64_t eval_int() override { return TfsIntSub::apply_int(0, operand_->eval_int()); }
-    bool may_call() const override { return false; }
+    bool may_call() const override { return operand_->may_call(); }
 
 private:
     TfsNodePtr operand_;

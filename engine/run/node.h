@@ -21,8 +21,9 @@ public:
 
     // Integer expressions: when is_int() holds, eval_int() gives exactly the
     // value eval() would give, without making a Variant. Their leaves are
-    // variables of kind Integer (which always hold an Integer) and integer
-    // constants, so they are used where the value becomes an integer anyway
+    // variables of kind Integer (which always hold an Integer), calls of
+    // functions whose result is such a variable, and integer constants, so
+    // they are used where the value becomes an integer anyway
     // (stored into an Integer variable, compared, used as a bound).
     virtual bool is_int() const { return false; }
     virtual std::int64_t eval_int() { return eval().to_int64(); }

@@ -66,8 +66,11 @@ private:
 };
 
 struct TfsRunState {
-    // The run-line hook in effect, resolved when a run starts.
+    // The run-line hook in effect, resolved when a run starts, and the
+    // statements and loop passes left before it is called next.
     const std::function<void(TfsScript&, const std::string&, const std::string&)>* hook = nullptr;
+    std::int32_t hook_interval = 1;
+    std::int32_t hook_countdown = 1;
     // Statements and loop passes left before the step limit stops the run.
     std::int64_t steps_left = 0;
     bool step_limited = false;
@@ -79,6 +82,9 @@ struct TfsRunState {
     // Below this machine stack address a call raises "Stack overflow".
     std::uintptr_t stack_limit = 0;
     TfsSlotStack slots;
+    // The statement that began last, kept after the run ends: what a command
+    // line names when a run fails, without the cost of a run-line hook.
+    const TfsSourcePos* began = nullptr;
     // Where the last error of this run arose (null: before any statement),
     // and that error, so that the statements around it keep the record.
     const TfsSourcePos* error_pos = nullptr;

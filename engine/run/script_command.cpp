@@ -4,6 +4,7 @@
 #include "engine/front/source_file.h"
 #include "engine/front/token_value.h"
 #include "engine/proc_variable.h"
+#include "engine/run/run_state.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
 #include "engine/text/codepage.h"
@@ -66,12 +67,6 @@ public:
         script_.Parent = fsGlobalUnit();
         for (const std::string& folder : options_for(path).IncludePath)
             if (!folder.empty()) script_.IncludePath.push_back(folder);
-        // Called before every statement: it keeps where, and the text is
-        // made only when an error needs it.
-        script_.OnRunLine = [this](TfsScript&, const std::string& unit, const std::string& pos) {
-            unit_ = &unit;
-            pos_ = &pos;
-        };
         script_.SetLines(LoadScriptFile(path));
     }
 
@@ -101,13 +96,12 @@ public:
 private:
     // The last statement that began: "4:3", or "4:3 in unit 'NAME'".
     std::string position() const {
-        if (!pos_) return "";
-        return unit_->empty() ? *pos_ : *pos_ + " in unit '" + *unit_ + "'";
+        const TfsSourcePos* began = script_.run_state().began;
+        if (!began) return "";
+        return began->unit.empty() ? began->pos : began->pos + " in unit '" + began->unit + "'";
     }
 
     TfsScript script_;
-    const std::string* unit_ = nullptr;
-    const std::string* pos_ = nullptr;
 };
 
 // veltran script run [--max-steps N] FILE: compiles and runs the main block.

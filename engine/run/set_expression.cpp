@@ -15,9 +15,39 @@ bool within(const Variant& value, const Variant& low, const Variant& high) {
            (to == TVarOrder::less || to == TVarOrder::equal);
 }
 
+const Variant* int_constant(const TfsNode* node) {
+    const Variant* value = node ? node->constant() : nullptr;
+    return value && value->is_int32() ? value : nullptr;
+}
+
 } // namespace
 
+void TfsSetExpression::add_value(TfsNodePtr value) {
+    note_entry(*value, nullptr);
+    entries_.push_back({std::move(value), nullptr});
+}
+
+void TfsSetExpression::add_range(TfsNodePtr low, TfsNodePtr high) {
+    note_entry(*low, high.get());
+    entries_.push_back({std::move(low), std::move(high)});
+}
+
+void TfsSetExpression::note_entry(const TfsNode& low, const TfsNode* high) {
+    const Variant* from = int_constant(&low);
+    const Variant* to = high ? int_constant(high) : from;
+    all_int_constants_ = all_int_constants_ && from && to;
+    if (all_int_constants_)
+        int_ranges_.push_back({from->int_value(), to->int_value()});
+    else
+        int_ranges_.clear();
+}
+
 bool TfsSetExpression::Check(const Variant& value) const {
+    if (all_int_constants_ && value.is_int32()) {
+        const std::int32_t v = value.int_value();
+        return std::any_of(int_ranges_.begin(), int_ranges_.end(),
+                           [v](const TIntRange& r) { return r.low <= v && v <= r.high; });
+    }
     for (const TEntry& e : entries_) {
         if (!e.high) {
             if (var_equal(e.low->eval(), value)) return true;

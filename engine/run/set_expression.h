@@ -5,6 +5,7 @@
 
 #include "engine/run/node.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace veltran {
@@ -12,10 +13,8 @@ namespace veltran {
 class TfsSetExpression {
 public:
     // An entry is a value, or the bounds of a range when `high` is set.
-    void add_value(TfsNodePtr value) { entries_.push_back({std::move(value), nullptr}); }
-    void add_range(TfsNodePtr low, TfsNodePtr high) {
-        entries_.push_back({std::move(low), std::move(high)});
-    }
+    void add_value(TfsNodePtr value);
+    void add_range(TfsNodePtr low, TfsNodePtr high);
 
     bool Check(const Variant& value) const;
     Variant GetValue() const;
@@ -27,6 +26,15 @@ private:
         TfsNodePtr high;
     };
     std::vector<TEntry> entries_;
+    // While every entry is an Integer constant, the entries as ranges, so
+    // that an Integer is tested without evaluating them (CASE on integers).
+    struct TIntRange {
+        std::int32_t low;
+        std::int32_t high;
+    };
+    std::vector<TIntRange> int_ranges_;
+    bool all_int_constants_ = true;
+    void note_entry(const TfsNode& low, const TfsNode* high);
 };
 
 // A set constructor as an operand.

@@ -40,7 +40,7 @@ bool TfsStatement::run_pass() {
     TfsStatement::Execute();
     // Each pass also reaches the hook at the loop's own position, so that a
     // loop with an empty body can still be watched and terminated.
-    if (run_.traced()) begin_traced();
+    if (run_.traced()) begin();
     if (stopped()) return false;
     clear_flag(fs_continue_flag);
     return true;
@@ -48,8 +48,13 @@ bool TfsStatement::run_pass() {
 
 bool TfsStatement::begin_traced() {
     count_pass();
-    if (run_.hook && *run_.hook && !run_.limit_reached)
-        (*run_.hook)(program_, where_.unit, where_.pos);
+    if (!run_.limit_reached) {
+        run_.began = &where_;
+        if (run_.hook && --run_.hook_countdown <= 0) {
+            run_.hook_countdown = run_.hook_interval;
+            if (*run_.hook) (*run_.hook)(program_, where_.unit, where_.pos);
+        }
+    }
     return !(flags_ & fs_terminate_flag);
 }
 

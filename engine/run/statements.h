@@ -42,9 +42,22 @@ public:
     TfsScript& Program() const { return program_; }
 
 protected:
-    // Before a statement's own work: the run-line hook and the step limit.
+    // Before a statement's own work: it becomes the statement that began
+    // last; the run-line hook and the step limit.
     // False when the run is terminated and the statement must not run.
-    bool begin() { return !run_.traced() || begin_traced(); }
+    bool begin() {
+        if (!run_.traced()) {
+            run_.began = &where_;
+            return true;
+        }
+        // Between two calls of the hook a run without step limit only counts.
+        if (!run_.step_limited && run_.hook_countdown > 1) {
+            --run_.hook_countdown;
+            run_.began = &where_;
+            return !(flags_ & fs_terminate_flag);
+        }
+        return begin_traced();
+    }
     // After each pass of a loop: counts it against the step limit.
     void count_pass() {
         if (run_.step_limited) count_step();

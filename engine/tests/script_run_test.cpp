@@ -129,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "begin case 2 of 1: Log(1); 2: ; else Log('else') end end.", "else"},
         ProgramCase{"case_on_strings",
                     "begin case 'x' of 'a'..'f': Log('low'); 'x', 'y': Log('xy') end end.", "xy"},
+        ProgramCase{"case_of_integer_entries_on_other_values_follows_the_variant_rules",
+                    "var v: Variant; begin v := 4.0; case v of 1: Log('one'); 3..5: Log('range') "
+                    "end; v := '2'; case v of 2: Log('two') else Log('not two') end end.",
+                    "range two"},
+        ProgramCase{"case_range_with_bounds_reversed_is_empty",
+                    "begin case 3 of 5..1: Log('empty') else Log('else') end; Log(3 in [5..1]) "
+                    "end.",
+                    "else False"},
         ProgramCase{"if_on_text_converts",
                     "var v: Variant; begin v := 'True'; if v then Log('yes') end.", "yes"},
         ProgramCase{
@@ -220,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "procedure P(var x: Integer); begin x := 5 end; var i: Integer; begin i := 1; "
                     "P(i + 1); Log(i); P(i); Log(i) end.",
                     "1 5"},
+        ProgramCase{"integer_function_calls_in_integer_expressions",
+                    "var x: Integer; v: Variant; function Bump: Integer; begin x := 100; "
+                    "Result := 1 end; function Big: Integer; begin Result := 2147483647 end; "
+                    "begin x := 1; x := x + Bump; Log(x); v := Big + Big; Log(v); Log(-Big); "
+                    "x := Big + Big end.",
+                    "2 4294967294 -2147483647 raised EVariantOverflowError: Variant overflow"},
         ProgramCase{"recursion_keeps_each_calls_locals",
                     "function F(n: Integer): Integer; var k: Integer; begin k := n; if n > 0 then "
                     "Result := F(n - 1) + k else Result := 0 end; begin Log(F(4)) end.",
@@ -556,6 +570,31 @@ TEST_F(ScriptRun, TheRunLineHookSeesEveryStatement) {
     EXPECT_EQ(positions, (std::vector<std::string>{"3:3", "4:3", "5:5"}));
     EXPECT_TRUE(script.IsExecutableLine(4));
     EXPECT_FALSE(script.IsExecutableLine(2));
+}
+
+// With an interval the hook sees every Nth statement or loop pass, counted
+// afresh in each run; an interval below 1 means every one.
+TEST_F(ScriptRun, TheRunLineHookSeesEveryNthStatementOfARun) {
+    struct TIntervalCase {
+        std::int32_t interval;
+        std::vector<std::string> seen;
+    };
+    const std::vector<std::string> every = {"3:3", "4:5", "3:3", "4:5", "3:3", "4:5", "3:3", "5:3"};
+    const TIntervalCase cases[] = {{1, every}, {0, every}, {3, {"3:3", "4:5"}}, {9, {}}};
+    ASSERT_EQ(compile("var i: Integer;\nbegin\n  for i := 1 to 3 do\n    Log(i);\n  Log(0);\nend."),
+              "");
+    for (const TIntervalCase& c : cases) {
+        std::vector<std::string> positions;
+        script.OnRunLine = [&](TfsScript&, const std::string&, const std::string& pos) {
+            positions.push_back(pos);
+        };
+        script.RunLineInterval = c.interval;
+        for (int run = 0; run < 2; ++run) {
+            positions.clear();
+            script.Execute();
+            EXPECT_EQ(positions, c.seen) << "interval " << c.interval << ", run " << run;
+        }
+    }
 }
 
 TEST_F(ScriptRun, TheHookMayTerminate) {

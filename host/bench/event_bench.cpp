@@ -2,7 +2,7 @@
 // OnInputChange that does a little work: events per second, the mean cost of
 // one module's call, and the heap allocations each event costs.
 
-#include "boards/bench/allocation_count.h"
+#include "test_support/allocation_count.h"
 #include "boards/sim_controller.h"
 #include "host/host_model.h"
 
