@@ -1,11 +1,11 @@
 // Figures of the board layer's hot path: input reports through the decoder
 // into ten receivers (a project with ten running modules), and the time from
 // a simulated switch to the output report a receiver answers it with.
-#include "test_support/allocation_count.h"
 #include "boards/board_manager.h"
 #include "boards/sim_controller.h"
 #include "shell/shell_state.h"
 #include "shell/tree_model.h"
+#include "test_support/allocation_count.h"
 
 #include <QCoreApplication>
 

@@ -2,9 +2,9 @@
 // OnInputChange that does a little work: events per second, the mean cost of
 // one module's call, and the heap allocations each event costs.
 
-#include "test_support/allocation_count.h"
 #include "boards/sim_controller.h"
 #include "host/host_model.h"
+#include "test_support/allocation_count.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

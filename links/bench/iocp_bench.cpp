@@ -6,9 +6,9 @@
 // 2. The round trip from a script's WriteIocpServer to the script of a
 //    subscribed client in a second process, which writes the value back, to
 //    the first process's OnIOCPServerChange: median and 99th percentile.
-#include "test_support/allocation_count.h"
 #include "boards/sim_controller.h"
 #include "links/linked_model.h"
+#include "test_support/allocation_count.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
