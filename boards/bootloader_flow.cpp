@@ -103,15 +103,26 @@ TBootloaderFlow::~TBootloaderFlow() {
     boards_.set_windows(previous_);
 }
 
-std::optional<std::string> TBootloaderFlow::refusal(const std::optional<std::string>& text,
-                                                    const std::string& path) const {
-    if (!text) return "Error cannot read firmware file " + path;
-    const std::string_view marker = required_processor_line(kind_name_);
-    if (marker.empty() || !has_marker_line(*text, marker)) return std::string(wrong_file_text);
-    if (const std::size_t line = first_long_line(*text))
+std::optional<std::string> firmware_refusal(std::string_view text, std::string_view kind_name) {
+    const std::string_view marker = required_processor_line(kind_name);
+    if (marker.empty() || !has_marker_line(text, marker)) return std::string(wrong_file_text);
+    if (const std::size_t line = first_long_line(text))
         return "Error firmware file line " + std::to_string(line) + " is longer than a report (" +
                std::to_string(max_firmware_line) + " bytes)";
     return std::nullopt;
+}
+
+std::size_t put_firmware_line(std::string_view firmware, std::size_t at, TReportBuffer& report) {
+    const std::size_t k = line_length(firmware, at);
+    std::copy_n(firmware.begin() + static_cast<std::ptrdiff_t>(at), k, report.begin() + 1);
+    report[firmware_length_byte] = static_cast<std::uint8_t>(k - 1);
+    return at + k;
+}
+
+std::optional<std::string> TBootloaderFlow::refusal(const std::optional<std::string>& text,
+                                                    const std::string& path) const {
+    if (!text) return "Error cannot read firmware file " + path;
+    return firmware_refusal(*text, kind_name_);
 }
 
 bool TBootloaderFlow::open_file(const std::string& path) {
@@ -150,12 +161,8 @@ void TBootloaderFlow::send_next_line() {
         set_buttons(false, true);
         return;
     }
-    const std::size_t k = line_length(firmware_, next_);
-    std::copy_n(firmware_.begin() + static_cast<std::ptrdiff_t>(next_), k,
-                board_->escritura64.begin() + 1);
-    board_->escritura64[firmware_length_byte] = static_cast<std::uint8_t>(k - 1);
+    next_ = put_firmware_line(firmware_, next_, board_->escritura64);
     boards_.SendBuffer(board_->Hiddev, board_->escritura64);
-    next_ += k;
     view_.memo_replaced(bytes_to_send_line,
                         bytes_text("Bytes to send: ", firmware_.size() - next_));
     view_.state_changed();

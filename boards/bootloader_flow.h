@@ -42,6 +42,15 @@ std::string_view required_processor_line(std::string_view kind_name);
 // True when one of the text's lines is `marker`, compared ignoring case.
 bool has_marker_line(std::string_view text, std::string_view marker);
 
+// Why a firmware file is refused for this bootloader kind (no processor
+// marker line, or a line longer than a report), or nothing when it is good.
+std::optional<std::string> firmware_refusal(std::string_view text, std::string_view kind_name);
+
+// The line of an accepted firmware file that starts at `at`, into a report:
+// after the command byte, its length less one in the last byte, the bytes
+// after it left as they were. Returns where the next line starts.
+std::size_t put_firmware_line(std::string_view firmware, std::size_t at, TReportBuffer& report);
+
 class TBootloaderFlow final : public TBoardWindows {
 public:
     // The flow keeps the record: a device change may take it out of the list

@@ -38,3 +38,40 @@ macro(veltran_checks)
         endif()
     endforeach()
 endmacro()
+
+# veltran_fuzzer(NAME LAYER [DICT file] [DEPS targets...]): the libFuzzer
+# target NAME from NAME.cpp, with the coverage of LAYER (the library whose
+# input it reads). Its seeds are in fuzz/corpus/NAME. The target `fuzzers`
+# builds them all; fuzzers.tsv in the build folder lists each with its
+# program, seed folder and dictionary, for scripts/fuzz.sh.
+function(veltran_fuzzer name layer)
+    cmake_parse_arguments(ARG "" "DICT" "DEPS" ${ARGN})
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "VELTRAN_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    get_target_property(instrumented ${layer} VELTRAN_FUZZ_COVERAGE)
+    if(NOT instrumented)
+        target_compile_options(${layer} PRIVATE -fsanitize=fuzzer-no-link)
+        set_target_properties(${layer} PROPERTIES VELTRAN_FUZZ_COVERAGE ON)
+    endif()
+    add_executable(${name} ${name}.cpp)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${layer} ${ARG_DEPS})
+    if(NOT TARGET fuzzers)
+        add_custom_target(fuzzers)
+    endif()
+    add_dependencies(fuzzers ${name})
+    set(dict "-")
+    if(ARG_DICT)
+        set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT})
+    endif()
+    set_property(GLOBAL APPEND_STRING PROPERTY VELTRAN_FUZZERS
+        "${name}\t$<TARGET_FILE:${name}>\t${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}\t${dict}\n")
+endfunction()
+
+# Writes fuzzers.tsv once every folder has added its fuzzers.
+function(veltran_fuzzer_list)
+    get_property(list GLOBAL PROPERTY VELTRAN_FUZZERS)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.tsv CONTENT "${list}")
+endfunction()

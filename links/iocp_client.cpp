@@ -1,6 +1,6 @@
 #include "links/iocp_client.h"
 
-#include "engine/text/text.h"
+#include "links/iocp_reading.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -10,12 +10,6 @@ namespace {
 
 // Until `conectar` sets the connect delay.
 constexpr int initial_delay_ms = 10;
-
-void upper_into(std::string& out, std::string_view text) {
-    out.assign(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
 
 } // namespace
 
@@ -146,23 +140,16 @@ void TIOCPCLIENT::on_ready_read() {
 }
 
 bool TIOCPCLIENT::handle_line(std::string_view received) {
-    upper_into(line_, trim_view(received));
-    if (line_.empty()) return true;
     const std::weak_ptr<int> alive = alive_;
-    const std::string_view line = line_;
-    if (line.find(iocp::resp_keyword) != std::string_view::npos) {
-        constexpr std::size_t pairs_from = 8; // the 9th character
-        const std::string_view pairs = line.size() > pairs_from ? line.substr(pairs_from) : "";
-        parser_.parse(pairs, false, [&](std::int32_t offset, std::int32_t value) {
-            if (!iocp::valid_offset(offset)) return true;
+    const iocp::TClientLine line = iocp::read_client_line(
+        received, line_, parser_, [&](std::int32_t offset, std::int32_t value) {
             datos_conexion.iocpvar[offset] = value;
             events_.iocp_changed(datos_conexion.id, offset, value);
             return !alive.expired();
         });
-        if (alive.expired()) return false;
-    }
-    if (line.find(iocp::alive_keyword) != std::string_view::npos) send(iocp::alive_answer);
-    if (line.find(iocp::end_keyword) != std::string_view::npos) {
+    if (line.stopped || alive.expired()) return false;
+    if (line.alive) send(iocp::alive_answer);
+    if (line.end) {
         cc_->abort();
         return false;
     }

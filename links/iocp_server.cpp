@@ -1,5 +1,6 @@
 #include "links/iocp_server.h"
 
+#include "links/iocp_reading.h"
 #include "links/uiocppnp.h"
 #include "shell/connection_table.h"
 
@@ -27,16 +28,6 @@ TServerTables& tables() {
 
 constexpr std::string_view discovery_type = "CLIENT";
 constexpr std::string_view discovery_version = "7.0";
-
-void upper_into(std::string& out, std::string_view text) {
-    out.assign(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
-bool contains(std::string_view text, std::string_view keyword) {
-    return text.find(keyword) != std::string_view::npos;
-}
 
 } // namespace
 
@@ -174,40 +165,26 @@ void TIOCPSERVER::on_data(TTcpSrvClient& client) {
 }
 
 bool TIOCPSERVER::handle_block(TTcpSrvClient& client, std::string_view block) {
-    upper_into(client.upper, block);
+    iocp::upper_into(client.upper, block);
     const std::string_view text = client.upper;
     const std::weak_ptr<int> alive = alive_;
-    if (contains(text, iocp::registration_keyword)) {
-        constexpr std::size_t list_from = iocp::registration_keyword.size();
-        subscribe(client, text.size() > list_from ? text.substr(list_from) : "");
+    if (iocp::contains(text, iocp::registration_keyword)) {
+        iocp::read_subscription(text, client.Envio);
         send_state(client);
     }
-    if (contains(text, iocp::resp_keyword)) {
+    if (iocp::contains(text, iocp::resp_keyword)) {
         if (!take_values(client, text)) return false;
         if (alive.expired() || !client.socket) return true;
         broadcast_changes();
     }
-    if (contains(text, iocp::alive_keyword)) write(client, iocp::alive_answer);
+    if (iocp::contains(text, iocp::alive_keyword)) write(client, iocp::alive_answer);
     return true;
-}
-
-void TIOCPSERVER::subscribe(TTcpSrvClient& client, std::string_view list) {
-    const std::size_t first = list.find(':');
-    if (first == std::string_view::npos) return;
-    std::size_t begin = first + 1;
-    for (std::size_t end; (end = list.find(':', begin)) != std::string_view::npos;
-         begin = end + 1) {
-        std::int32_t offset = 0;
-        if (iocp::read_int32(list.substr(begin, end - begin), offset) && iocp::valid_offset(offset))
-            client.Envio.set(static_cast<std::size_t>(offset));
-    }
 }
 
 bool TIOCPSERVER::take_values(TTcpSrvClient& client, std::string_view text) {
     const std::weak_ptr<int> alive = alive_;
     TServerTables& t = tables();
     auto commit = [&](std::int32_t offset, std::int32_t value) {
-        if (!iocp::valid_offset(offset)) return true;
         t.values[offset] = value;
         if (value == t.sent[offset] && !every_write_.test(static_cast<std::size_t>(offset)))
             return true;
@@ -216,21 +193,8 @@ bool TIOCPSERVER::take_values(TTcpSrvClient& client, std::string_view text) {
         t.sent[offset] = value;
         return true;
     };
-    while (!text.empty()) {
-        const std::size_t colon = text.find(':');
-        if (colon == std::string_view::npos) break;
-        const std::size_t cr = text.find('\r', colon);
-        const std::string_view segment =
-            cr == std::string_view::npos ? text.substr(colon) : text.substr(colon, cr + 1 - colon);
-        const auto result = client.parser.parse(segment, true, commit);
-        if (result == iocp::TPairParser::TResult::bad_number) return false;
-        if (result == iocp::TPairParser::TResult::stopped || cr == std::string_view::npos) break;
-        std::size_t rest = cr + 1;
-        if (rest < text.size() && text[rest] == '\n') ++rest;
-        text = text.substr(rest);
-        if (text.size() < 2) break;
-    }
-    return true;
+    return iocp::read_server_values(text, client.parser, commit) !=
+           iocp::TPairParser::TResult::bad_number;
 }
 
 void TIOCPSERVER::send_var(std::int32_t offset, std::int32_t value) {

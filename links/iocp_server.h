@@ -87,7 +87,6 @@ private:
     void on_data(TTcpSrvClient& client);
     // false when the client's data must end its connection.
     bool handle_block(TTcpSrvClient& client, std::string_view block);
-    void subscribe(TTcpSrvClient& client, std::string_view block);
     bool take_values(TTcpSrvClient& client, std::string_view block);
     void broadcast_changes();
     void send_state(TTcpSrvClient& client);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the layout of the sources and the layering,
 # builds everything with the address and undefined-behaviour sanitizers and
-# warnings as errors, and runs the whole test suite.
+# warnings as errors, runs the whole test suite, then the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -14,3 +14,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build-asan"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
+# The fuzz targets, each over its seeds and a few thousand mutations.
+bash "$root/scripts/fuzz.sh" build-fuzz

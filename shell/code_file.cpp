@@ -11,8 +11,10 @@ std::string code_file_text(std::string_view title, std::string_view text,
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
     out += "<CODE Title=\"" + escape_attribute(title) + "\" request=\"0\">\r\n";
     out += "<PASCAL><![CDATA[";
-    const std::vector<std::string_view> lines = split_lines(text);
-    if (lines.empty()) out += "\r\n";
+    std::vector<std::string_view> lines = split_lines(text);
+    // Every line is written with its break and the importer takes the last
+    // one off: a text ending in a break (or an empty one) ends in an empty line.
+    if (text.empty() || text.ends_with('\n') || text.ends_with('\r')) lines.emplace_back();
     for (std::string_view line : lines) {
         out += escape_cdata(line);
         out += "\r\n";

@@ -296,8 +296,12 @@ bool TModuleTable::export_code(std::string file_name, int slot, TAsker& asker) {
 
 int TModuleTable::import_code(const std::string& file_name) {
     const std::optional<std::string> content = read_file(file_name);
+    return content ? import_code_text(*content) : -1;
+}
+
+int TModuleTable::import_code_text(std::string_view content) {
     pugi::xml_document document;
-    if (!content || !parse_xml(*content, document)) return -1;
+    if (!parse_xml(content, document)) return -1;
     const pugi::xml_node root = document.document_element();
     if (std::string_view(root.name()) != "CODE" || !root.attribute("Title")) return -1;
 

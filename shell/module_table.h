@@ -97,6 +97,8 @@ public:
     bool export_code(std::string file_name, int slot, TAsker& asker);
     // Returns the new slot, or -1 when the file holds no module.
     int import_code(const std::string& file_name);
+    // The same for the text of a code file.
+    int import_code_text(std::string_view content);
 
     void Clear();
     virtual void cerrar_proyecto();

@@ -13,6 +13,8 @@ std::uint8_t byte_value(const pugi::xml_attribute& a) {
 }
 
 template <class... Ts> struct TOverloaded : Ts... { using Ts::operator()...; };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class... Ts> TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 // The attribute's field, when the element has the attribute.
 void read_attribute(const pugi::xml_node& e, const TRequestAttribute& attribute, Treqhard& r) {

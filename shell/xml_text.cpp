@@ -2,7 +2,9 @@
 
 #include "engine/text/text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace veltran {
 namespace {
@@ -29,10 +31,17 @@ std::string_view text_reference(char c) {
     }
 }
 
+// A NUL byte has no form an XML file can hold, not even a reference: the
+// reader would stop there and the whole file would be lost. It is left out.
+bool writable(char c) {
+    return c != '\0';
+}
+
 template <typename Reference> std::string escape(std::string_view s, Reference reference) {
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
+        if (!writable(c)) continue;
         const std::string_view ref = reference(c);
         if (ref.empty())
             out += c;
@@ -53,15 +62,19 @@ std::string escape_text(std::string_view text) {
 }
 
 std::string escape_cdata(std::string_view text) {
+    // NULs go first: leaving one out of "]]\0>" must not close the section.
+    std::string kept;
+    kept.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept), writable);
     std::string out;
-    out.reserve(text.size());
+    out.reserve(kept.size());
     for (std::size_t pos = 0;;) {
-        const std::size_t end = text.find("]]>", pos);
-        if (end == std::string_view::npos) {
-            out += text.substr(pos);
+        const std::size_t end = kept.find("]]>", pos);
+        if (end == std::string::npos) {
+            out.append(kept, pos);
             return out;
         }
-        out += text.substr(pos, end - pos);
+        out.append(kept, pos, end - pos);
         out += "]]]]><![CDATA[>";
         pos = end + 3;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Writing values into the project's line-by-line XML, and reading them back.
-// Text without the characters XML reserves is written exactly as it stands.
+// Text without the characters XML reserves is written exactly as it stands;
+// the escapers leave out NUL bytes, which no XML file can hold.
 
 #include <cstdint>
 #include <pugixml.hpp>

@@ -223,6 +223,20 @@ TEST_F(ModuleTable, ExportAndImportKeepTextAndRequests) {
     EXPECT_EQ(modules().slot(imported).tree_node->children().front()->image, 14);
 }
 
+// The line breaks at the end of a text survive an export and an import.
+TEST_F(ModuleTable, ExportAndImportKeepTheLineBreaksAtTheEnd) {
+    const char* texts[] = {"", "a", "a\n", "a\n\n", "\n", "a\nb\n"};
+    Answer yes(true);
+    for (const char* text : texts) {
+        const int slot = modules().add_newcode("M");
+        modules().slot(slot).host->Code_ = text;
+        ASSERT_TRUE(modules().export_code(path("m.scp7"), slot, yes));
+        const int imported = modules().import_code(path("m.scp7"));
+        ASSERT_GE(imported, 0);
+        EXPECT_EQ(modules().slot(imported).host->Code_, text);
+    }
+}
+
 TEST_F(ModuleTable, ImportingTheSameFileAgainMakesTitlesUnique) {
     const std::string file =
         write("t.scp7", "<CODE Title=\"T\" request=\"0\"><PASCAL>x</PASCAL></CODE>");

@@ -119,6 +119,25 @@ TEST_F(ProjectFile, EncryptedModuleIsDecodedFromBase64InTheAnsiCodePage) {
               std::string::npos);
 }
 
+// An encrypted module may decode to NUL bytes, which would stop the next load
+// of the saved file: the save leaves them out and the file stays readable.
+TEST_F(ProjectFile, NulBytesOfADecodedModuleAreLeftOutSoThatTheSavedFileLoadsAgain) {
+    load(write(
+        "n.pscp",
+        project_text("72", "\t<Modules>\r\n\t\t<Code Title=\"S\" request=\"0\" encrypted=\"1\">\r\n"
+                           "\t\t\t<PASCAL>QmVnaW4ADQpzIDo9ICddXQA+JzsNCkVuZC4=</PASCAL>\r\n"
+                           "\t\t</Code>\r\n\t</Modules>\r\n")));
+    ASSERT_EQ(model.modules.cont_codigos(), 1);
+    ASSERT_EQ(model.modules.slot(0).host->Code_, std::string("Begin\0\ns := ']]\0>';\nEnd.", 24));
+    EXPECT_EQ(save_as_bytes("saved.pscp").find('\0'), std::string::npos);
+
+    TProjectModel back;
+    back.project.cargar_proyecto(path("saved.pscp"));
+    ASSERT_NE(back.project.project_node(), nullptr);
+    ASSERT_EQ(back.modules.cont_codigos(), 1);
+    EXPECT_EQ(trim(back.modules.slot(0).host->Code_), "Begin\ns := ']]>';\nEnd.");
+}
+
 TEST_F(ProjectFile, FilesThatAreNoProjectLoadNothingAndSayNothing) {
     const std::string valid = read(data("exact_layout.pscp"));
     struct Case {
