@@ -7,6 +7,7 @@
 #include "project_fixture.h"
 #include "shell/file_io.h"
 #include "shell/project_file.h"
+#include "test_support/trial_count.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +15,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -22,11 +22,6 @@ namespace veltran {
 namespace {
 
 constexpr int module_count = 12;
-
-int trial_count() {
-    const char* given = std::getenv("VELTRAN_KILLED_SAVE_TRIALS");
-    return given ? std::atoi(given) : 60;
-}
 
 // Empty when the file holds the whole project, else what is wrong with it.
 std::string whole_project_problem(const std::string& file) {
@@ -92,7 +87,7 @@ TEST_F(KilledSave, LeavesTheProjectAndItsBackupWhole) {
     const auto save_time = one_save();
     std::mt19937 random(20261213);
     std::uniform_int_distribution<long> delay(0, 3 * save_time.count());
-    const int trials = trial_count();
+    const int trials = test::trials_from("VELTRAN_KILLED_SAVE_TRIALS", 60);
     for (int trial = 0; trial < trials; ++trial) {
         const pid_t child = start_saving();
         ASSERT_GT(child, 0);
