@@ -63,7 +63,14 @@ bool save_ini(const fs::path& path, const std::string& bytes) {
     QSaveFile out(QString::fromStdString(path.string()));
     out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // A failed write must not be committed: the commit does not always see
+    // that the buffered text never reached the disk (a full disk), and would
+    // put a cut or empty file in place of the old one.
+    const auto size = static_cast<qint64>(bytes.size());
+    if (out.write(bytes.data(), size) != size || !out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
 

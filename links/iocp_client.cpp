@@ -20,8 +20,7 @@ TIOCPCLIENT::TIOCPCLIENT(TIocpClientEvents& events)
     QObject::connect(t_iocp_, &QTimer::timeout, io_, [this] { attempt(); });
     QObject::connect(cc_, &QTcpSocket::connected, io_, [this] { on_connected(); });
     QObject::connect(cc_, &QTcpSocket::errorOccurred, io_, [this] { on_error(); });
-    QObject::connect(cc_, &QTcpSocket::disconnected, io_,
-                     [this] { events_.iocp_connection_closed(datos_conexion.id); });
+    QObject::connect(cc_, &QTcpSocket::disconnected, io_, [this] { on_disconnected(); });
     QObject::connect(cc_, &QTcpSocket::readyRead, io_, [this] { on_ready_read(); });
 }
 
@@ -60,6 +59,7 @@ void TIOCPCLIENT::send(std::string_view text) {
 
 void TIOCPCLIENT::conectar() {
     connecting_ = false;
+    closing_ = false;
     cc_->abort();
     build_vars();
     t_iocp_->setInterval(datos_conexion.intervalo_inicio);
@@ -98,10 +98,20 @@ void TIOCPCLIENT::on_error() {
     if (OnStatus) OnStatus(datos_conexion.id, link_status::failed);
 }
 
+void TIOCPCLIENT::on_disconnected() {
+    const std::weak_ptr<int> alive = alive_;
+    events_.iocp_connection_closed(datos_conexion.id);
+    // A connection the server ended or lost fails the link, so that the
+    // manager shows it and connects again once the server is back.
+    if (alive.expired() || closing_) return;
+    if (OnStatus) OnStatus(datos_conexion.id, link_status::failed);
+}
+
 void TIOCPCLIENT::close() {
     const std::weak_ptr<int> alive = alive_;
     t_iocp_->stop();
     connecting_ = false;
+    closing_ = true;
     if (connected()) {
         send(iocp::end_message);
         cc_->flush();

@@ -71,6 +71,7 @@ private:
     void attempt();
     void on_connected();
     void on_error();
+    void on_disconnected();
     void on_ready_read();
     // false when the client went away or the connection was dropped.
     bool handle_line(std::string_view received);
@@ -81,6 +82,7 @@ private:
     QTcpSocket* cc_;
     QTimer* t_iocp_;
     bool connecting_ = false;
+    bool closing_ = false; // the connection ends by `close`, not by the server
     // Expires with the client: a handler checks it after every script event,
     // since a script may close the project under it.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

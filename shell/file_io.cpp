@@ -73,9 +73,9 @@ void write_file_replacing(const std::string& path, const std::string& content) {
 }
 
 void copy_file_replacing(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) raise_file_error("Cannot copy file", from, ec.value());
+    // Written as any file is, so that a copy cut short never replaces the
+    // previous copy, and a full disk is named as such.
+    write_file_replacing(to, read_file_or_raise(from));
 }
 
 bool file_exists(const std::string& path) {

@@ -29,7 +29,8 @@ std::string read_file_or_raise(const std::string& path);
 // failed write leaves the old file intact. Raises TFileError.
 void write_file_replacing(const std::string& path, const std::string& content);
 
-// Copies from to to, replacing to. Raises TFileError.
+// Copies from to to as write_file_replacing writes: to is either the old
+// file or the whole copy. Raises TFileError.
 void copy_file_replacing(const std::string& from, const std::string& to);
 
 bool file_exists(const std::string& path);

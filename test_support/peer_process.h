@@ -1,6 +1,7 @@
 #pragma once
-// A simulator peer run by a test as the user runs it ("veltran peer ..."),
-// under a peer tag of its own so that tests running side by side never meet
+// A simulator peer run by a test as the user runs it ("veltran peer ...",
+// or another command group such as "veltran iocp serve ..."), under a peer
+// tag of its own so that tests running side by side never meet
 // each other's peers. Its standard input takes lines; its output is
 // collected line by line.
 
@@ -34,7 +35,7 @@ inline void use_own_peer_tag() {
 
 class TPeerProcess {
 public:
-    explicit TPeerProcess(std::vector<std::string> args) {
+    explicit TPeerProcess(std::vector<std::string> args, std::string group = "peer") {
         use_own_peer_tag();
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
@@ -42,7 +43,7 @@ public:
         if (pid_ == 0) {
             ::dup2(in[0], STDIN_FILENO);
             ::dup2(out[1], STDOUT_FILENO);
-            std::vector<char*> argv{const_cast<char*>(VELTRAN_CLI), const_cast<char*>("peer")};
+            std::vector<char*> argv{const_cast<char*>(VELTRAN_CLI), group.data()};
             for (std::string& a : args)
                 argv.push_back(a.data());
             argv.push_back(nullptr);

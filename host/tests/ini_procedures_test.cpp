@@ -2,12 +2,14 @@
 
 #include "fake_log_view.h"
 #include "shell/log_channel.h"
+#include "test_support/small_disk.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace veltran {
 namespace {
@@ -129,6 +131,39 @@ TEST_F(IniProcedures, WritesThroughALinkIntoItsTarget) {
     write_ini_file(caller(), "link.ini", "A", "x", "2");
     EXPECT_TRUE(fs::is_symlink(in_folder("link.ini")));
     EXPECT_EQ(file_text("target.ini"), "[A]\nx=2\n");
+}
+
+// The new text needs room the disk no longer has.
+TEST_F(IniProcedures, AFullDiskKeepsTheFileAsItWasAndSaysItCannotBeWritten) {
+    const fs::path disk = in_folder("disk");
+    if (!test::mount_small_disk(disk, 64 * 1024))
+        GTEST_SKIP() << "no private mount namespace (unshare -m is not permitted here)";
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> unmount(
+        &disk, [](const fs::path* p) { test::unmount_small_disk(*p); });
+    const std::string project_on_disk = (disk / "737.pscp").string();
+    const TIniCaller on_disk{shell, "Overhead", project_on_disk};
+    const std::string before = "[Radio]\r\nCom1=118.50\r\n";
+    std::ofstream(disk / "panel.ini", std::ios::binary) << before;
+    {
+        test::TFiller filler(disk / "filler");
+        ASSERT_TRUE(filler.leave(0));
+        write_ini_file(on_disk, "panel.ini", "Radio", "Com2", std::string(8000, '1'));
+        EXPECT_EQ(shell.log_list(),
+                  std::vector<std::string>{
+                      "Error in CODE \"Overhead\", Error type= File INI not Writable, Filename=" +
+                      (disk / "panel.ini").string()});
+        EXPECT_EQ(read_ini_file(on_disk, "panel.ini", "Radio", "Com1"), "118.50");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"panel.ini"}) << "no temporary file left";
+    std::ifstream in(disk / "panel.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              before);
+    // With room again the same write goes through.
+    write_ini_file(on_disk, "panel.ini", "Radio", "Com2", "121.90");
+    EXPECT_EQ(read_ini_file(on_disk, "panel.ini", "Radio", "Com2"), "121.90");
 }
 
 } // namespace

@@ -124,21 +124,22 @@ TEST_F(IocpClient, AnswersKeepAliveInAnyCase) {
     EXPECT_EQ(peer.received_for(30), "");
 }
 
-TEST_F(IocpClient, EndFromTheServerDropsTheConnectionWithoutAMessage) {
+// The manager retries a failed link; a connection the server ended is one.
+TEST_F(IocpClient, EndFromTheServerDropsTheConnectionWithoutAMessageAndFailsTheLink) {
     connect_client();
     peer.send("Arn.Fin:\r\n");
     EXPECT_TRUE(peer.closed_by_peer());
     EXPECT_TRUE(test::wait_until([&] { return recorder.events.back() == "closed 3"; }));
-    EXPECT_EQ(recorder.statuses, Strings{"3:0"}); // no status for a closed connection
+    EXPECT_EQ(recorder.statuses, (Strings{"3:0", "3:1"}));
 }
 
-TEST_F(IocpClient, AServerThatClosesIsReportedOnceAndGivesNoStatus) {
+TEST_F(IocpClient, AServerThatClosesIsReportedOnceAndFailsTheLink) {
     connect_client();
     peer.close();
     EXPECT_TRUE(test::wait_until([&] { return recorder.events.back() == "closed 3"; }));
     test::run_events_for(50);
     EXPECT_EQ(recorder.events, (Strings{"connect 3", "closed 3"}));
-    EXPECT_EQ(recorder.statuses, Strings{"3:0"});
+    EXPECT_EQ(recorder.statuses, (Strings{"3:0", "3:1"}));
 }
 
 TEST_F(IocpClient, AnOverlongLineClosesTheConnection) {
