@@ -483,6 +483,9 @@ def main():
                         default=ROOT / "build-release" / "engine" / "bench" / "parse_bench")
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
+    # The programs start in the work folder, so relative paths must not stay relative.
+    args.veltran = args.veltran.resolve()
+    args.parse_bench = args.parse_bench.resolve()
     work = Path(tempfile.mkdtemp(prefix="veltran-soak-"))
     try:
         if args.idle is not None:
