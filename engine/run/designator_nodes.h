@@ -124,14 +124,12 @@ public:
     TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> args);
     Variant eval() override;
     bool is_int() const override { return int_result_; }
-    std::int64_t eval_int() override {
-        const Variant v = eval();
-        return v.is_int32() ? v.int_value() : v.to_int64();
-    }
+    std::int64_t eval_int() override;
     TfsCustomVariable* item() const override { return &proc_; }
 
 private:
-    Variant eval_recursive();
+    // The call, with `run` running the body and reading its result.
+    template <class Run> auto call(Run run);
 
     TfsProcVariable& proc_;
     TfsRunState& run_;

@@ -21,23 +21,8 @@ TfsStatement& TfsStatement::Add(std::unique_ptr<TfsStatement> statement) {
     return *items_.back();
 }
 
-void TfsStatement::Execute() {
-    for (const auto& s : items_) {
-        if (flags_ & fs_terminate_flag) return;
-        // Costs nothing unless an error passes: then the innermost statement
-        // it passes is where it arose.
-        try {
-            s->Execute();
-        } catch (...) {
-            run_.note_error_at(s->where_);
-            throw;
-        }
-        if (flags_) return;
-    }
-}
-
 bool TfsStatement::run_pass() {
-    TfsStatement::Execute();
+    run_children();
     // Each pass also reaches the hook at the loop's own position, so that a
     // loop with an empty body can still be watched and terminated.
     if (run_.traced()) begin();
@@ -115,9 +100,9 @@ TfsIfStmt::TfsIfStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr c
 void TfsIfStmt::Execute() {
     if (!begin()) return;
     if (condition_->eval_bool())
-        TfsStatement::Execute();
+        run_children();
     else
-        else_.Execute();
+        else_.run_children();
 }
 
 TfsCaseSelector::TfsCaseSelector(TfsScript& program, const TfsSourcePos& where,

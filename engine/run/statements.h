@@ -33,7 +33,23 @@ public:
     TfsStatement& operator=(const TfsStatement&) = delete;
 
     // The base class is a statement list: it runs its children in order.
-    virtual void Execute();
+    virtual void Execute() { run_children(); }
+    // The statement-list behaviour, inline for the statements (IF, loops)
+    // that run a list of their own once per pass.
+    void run_children() {
+        for (const auto& s : items_) {
+            if (flags_ & fs_terminate_flag) return;
+            // Costs nothing unless an error passes: then the innermost
+            // statement it passes is where it arose.
+            try {
+                s->Execute();
+            } catch (...) {
+                run_.note_error_at(s->where_);
+                throw;
+            }
+            if (flags_) return;
+        }
+    }
 
     TfsStatement& Add(std::unique_ptr<TfsStatement> statement);
     int Count() const { return static_cast<int>(items_.size()); }
