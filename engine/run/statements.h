@@ -153,6 +153,7 @@ public:
                     std::unique_ptr<TfsSetExpression> set);
     ~TfsCaseSelector() override;
     bool Check(const Variant& value) const;
+    const TfsSetExpression& set() const { return *set_; }
 
 private:
     std::unique_ptr<TfsSetExpression> set_;
@@ -166,8 +167,20 @@ public:
     TfsStatement& ElseStmt() { return else_; }
 
 private:
+    // The statement for a value: a selector or the else part.
+    TfsStatement& chosen(const Variant& value);
+    TfsStatement& chosen_int(std::int64_t value);
+    // Made at the first run, once the selectors are all there.
+    void make_table();
+
     TfsNodePtr condition_;
     TfsStatement else_;
+    // When every selector is made of Integer constants spanning few values:
+    // for each value from table_low_ on, the first selector that holds it
+    // (null: none), so that an Integer picks its statement by one lookup.
+    std::vector<TfsCaseSelector*> table_;
+    std::int64_t table_low_ = 0;
+    bool table_made_ = false;
 };
 
 // Its children are the body.

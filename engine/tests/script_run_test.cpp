@@ -133,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "var v: Variant; begin v := 4.0; case v of 1: Log('one'); 3..5: Log('range') "
                     "end; v := '2'; case v of 2: Log('two') else Log('not two') end end.",
                     "range two"},
+        ProgramCase{"case_negative_labels_and_values_beside_them",
+                    "var i: Integer; begin for i := -3 to 3 do case i of -2: Log('m2'); 0..1: "
+                    "Log('z'); 2, -3: Log('e') else Log('x') end end.",
+                    "e m2 x z z e x"},
+        ProgramCase{"case_on_values_beyond_32_bits_is_not_cut_to_them",
+                    "var i: Integer; begin i := 2147483647; case i * 2 + 2 of 0: Log('cut') "
+                    "else Log('else') end; case i * 2 - 4294967292 of 2: Log('two') end end.",
+                    "else two"},
+        ProgramCase{"case_labels_far_apart",
+                    "var i: Integer; begin for i := 99999 to 100001 do case i of 1: Log('one'); "
+                    "100000: Log('far') else Log('else') end end.",
+                    "else far else"},
         ProgramCase{"case_range_with_bounds_reversed_is_empty",
                     "begin case 3 of 5..1: Log('empty') else Log('else') end; Log(3 in [5..1]) "
                     "end.",
