@@ -129,11 +129,20 @@ TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> p
 
 void TfsArguments::store() {
     const std::size_t n = args_.size();
-    if (!through_temporaries_) {
-        for (std::size_t i = 0; i < n; ++i)
-            *params_[i] = value_of(i);
+    if (through_temporaries_) {
+        store_through_temporaries();
         return;
     }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (const Variant* source = sources_[i])
+            *params_[i] = *source;
+        else
+            *params_[i] = args_[i]->eval();
+    }
+}
+
+void TfsArguments::store_through_temporaries() {
+    const std::size_t n = args_.size();
     TfsStackSlots values(stack_, n);
     for (std::size_t i = 0; i < n; ++i)
         values[i] = value_of(i);

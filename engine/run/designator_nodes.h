@@ -107,6 +107,7 @@ public:
     std::size_t by_ref_count() const { return by_ref_.size(); }
 
 private:
+    void store_through_temporaries();
     Variant value_of(std::size_t i) const { return sources_[i] ? *sources_[i] : args_[i]->eval(); }
 
     std::vector<TfsNodePtr> args_;
