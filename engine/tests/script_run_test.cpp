@@ -205,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "i := -7; j := 2; k := i mod j; Log(k); k := i div j; Log(k); "
                     "i := -2147483648; j := 3; k := i mod j; Log(k); j := 0; k := i mod j end.",
                     "True True 1073741824 -1 -3 -2 raised EDivByZero: Division by zero"},
+        ProgramCase{"integer_operator_on_a_variable_and_a_constant_in_comparisons_and_stores",
+                    "var i, k: Integer; begin i := 7; Log(i mod 3 = 1); Log(i * 2 > 13); "
+                    "Log(i - 8 < 0); k := i div 2; Log(k); i := 2147483647; Log(i + 1 > 0); "
+                    "if i mod 0 = 0 then Log('never') end.",
+                    "True True True 3 True raised EDivByZero: Division by zero"},
         ProgramCase{"variant_text_adds_numerically",
                     "var v: Variant; begin v := '5'; Log(v + 1); Log(1 + v) end.", "6 6"},
         ProgramCase{"integer_overflow_widens_then_fails_on_store",
