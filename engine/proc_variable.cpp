@@ -77,23 +77,39 @@ private:
 
 } // namespace
 
-Variant TfsProcVariable::invoke() {
+// Runs the body under the call guard, with the result reset first, and
+// reads the result (read) before the guard undoes the call's bookkeeping.
+template <class Read> auto TfsProcVariable::run(Read read) {
     // The main program is found once Execute has made one.
     if (!main_program_) main_program_ = program_->main_program();
     TCallGuard guard(*this, *program_, main_program_);
-    TfsVariable* result = IsFunc ? result_variable() : nullptr;
-    if (!result) {
-        program_->run_block();
-        return Variant::null();
+    if (TfsVariable* result = IsFunc ? result_variable() : nullptr) {
+        // An empty value, converted as the result's kind converts it: 0, '', False.
+        if (!result_reset_known_) {
+            result_reset_ = stored_for_kind(result->Typ, Variant());
+            result_reset_known_ = true;
+        }
+        *result->PValue() = result_reset_;
     }
-    // An empty value, converted as the result's kind converts it: 0, '', False.
-    if (!result_reset_known_) {
-        result_reset_ = stored_for_kind(result->Typ, Variant());
-        result_reset_known_ = true;
-    }
-    *result->PValue() = result_reset_;
     program_->run_block();
-    return result->is_plain() ? *result->PValue() : result->GetValue();
+    return read();
+}
+
+Variant TfsProcVariable::invoke() {
+    return run([this] {
+        TfsVariable* result = IsFunc ? result_variable() : nullptr;
+        if (!result) return Variant::null();
+        return result->is_plain() ? *result->PValue() : result->GetValue();
+    });
+}
+
+std::int64_t TfsProcVariable::invoke_int() {
+    return run([this] {
+        TfsVariable* result = result_variable();
+        const Variant& value = *result->PValue();
+        if (result->is_plain() && value.is_int32()) return std::int64_t{value.int_value()};
+        return (result->is_plain() ? value : result->GetValue()).to_int64();
+    });
 }
 
 } // namespace veltran

@@ -24,6 +24,9 @@ public:
     // Runs the body once (the parameters already hold the arguments); the
     // result is the Result variable's value for a function, null otherwise.
     Variant invoke();
+    // The same for a function whose Result is a plain Integer variable: its
+    // value as an integer, without a Variant on the way.
+    std::int64_t invoke_int();
 
     TfsScript& Program() const { return *program_; }
     TfsVariable* result_variable() const { return static_cast<TfsVariable*>(RefItem); }
@@ -35,6 +38,8 @@ public:
     bool IsFunc;
 
 private:
+    template <class Read> auto run(Read read);
+
     std::unique_ptr<TfsScript> program_;
     TfsScript* main_program_ = nullptr;
     Variant result_reset_;

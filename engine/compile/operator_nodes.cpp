@@ -70,6 +70,16 @@ template <class Op> TfsNodePtr int_binary(TfsNodePtr left, TfsNodePtr right) {
         return int_with_right<Op>(TfsIntConstOperand{*c}, std::move(right));
     if (Variant* s = left->storage())
         return int_with_right<Op>(TfsIntSlotOperand{s}, std::move(right));
+    // A comparison such as i mod 2 = 0 calls its operator directly.
+    if constexpr (TfsIntBinaryNode<Op, TfsIntSlotOperand, TfsIntConstOperand>::comparison) {
+        if (const Variant* c = right->constant())
+            if (TfsNodePtr direct = with_int_form(*left, [&](auto* form) -> TfsNodePtr {
+                    using Form = std::remove_pointer_t<decltype(form)>;
+                    return make_int<Op>(TfsIntFormOperand<Form>{std::move(left)},
+                                        TfsIntConstOperand{*c});
+                }))
+                return direct;
+    }
     return int_with_right<Op>(TfsIntNodeOperand{std::move(left)}, std::move(right));
 }
 

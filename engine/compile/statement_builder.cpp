@@ -185,7 +185,14 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
         // way (x op e of two integer expressions is one).
         if (op)
             value = operator_node(tfs_op_of(*op), false, std::move(target.node), std::move(value));
-        return std::make_unique<TfsIntAssignStmt>(scope, pos, slot, std::move(value));
+        if (auto direct = with_int_form(*value, [&](auto* form) -> std::unique_ptr<TfsStatement> {
+                using Form = std::remove_pointer_t<decltype(form)>;
+                return std::make_unique<TfsIntAssignStmt<TfsIntFormOperand<Form>>>(
+                    scope, pos, slot, std::move(value));
+            }))
+            return direct;
+        return std::make_unique<TfsIntAssignStmt<TfsIntNodeOperand>>(scope, pos, slot,
+                                                                     std::move(value));
     }
     return with_store_for(kind, text, [&](auto store) -> std::unique_ptr<TfsStatement> {
         using Store = decltype(store);

@@ -42,20 +42,21 @@ private:
     const Variant& source_;
 };
 
-// slot := integer expression, on a variable of kind Integer.
-class TfsIntAssignStmt : public TfsStatement {
+// slot := integer expression, on a variable of kind Integer; the expression
+// read through an integer operand form (TfsIntNodeOperand, TfsIntFormOperand).
+template <class Operand> class TfsIntAssignStmt : public TfsStatement {
 public:
     TfsIntAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                      TfsNodePtr expression)
-        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
+        : TfsStatement(program, where), slot_(slot), expression_{std::move(expression)} {}
     void Execute() override {
         if (!begin()) return;
-        slot_.set_int(fs_int32_of(expression_->eval_int()));
+        slot_.set_int(fs_int32_of(expression_.get_int()));
     }
 
 private:
     Variant& slot_;
-    TfsNodePtr expression_;
+    Operand expression_;
 };
 
 // slot := slot op expression, where the expression cannot change the slot.

@@ -16,9 +16,11 @@ namespace {
 class TSavedFrame {
 public:
     TSavedFrame(TfsProcVariable& proc, TfsSlotStack& stack)
-        : frame_(proc.frame()), saved_(stack, frame_.size()) {
-        for (std::size_t i = 0; i < frame_.size(); ++i)
-            saved_[i] = *frame_[i];
+        : frame_(proc.frame()), count_(frame_.size()), saved_(stack, count_) {
+        Variant* saved = saved_.data();
+        // The stack's slots come empty: copying over them releases nothing.
+        for (std::size_t i = 0; i < count_; ++i)
+            new (&saved[i]) Variant(*frame_[i]);
     }
     ~TSavedFrame() { restore(); }
     TSavedFrame(const TSavedFrame&) = delete;
@@ -26,13 +28,17 @@ public:
     void restore() {
         if (restored_) return;
         restored_ = true;
-        for (std::size_t i = 0; i < frame_.size(); ++i)
-            *frame_[i] = std::move(saved_[i]);
+        Variant* saved = saved_.data();
+        for (std::size_t i = 0; i < count_; ++i)
+            *frame_[i] = std::move(saved[i]);
         saved_.all_moved();
     }
 
 private:
+    // Read afresh on restore: a late-bound designator resolved by the inner
+    // call may have added items to the scope, and the frame with them.
     const std::vector<Variant*>& frame_;
+    std::size_t count_;
     TfsStackSlots saved_;
     bool restored_ = false;
 };
@@ -123,11 +129,20 @@ TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> p
 
 void TfsArguments::store() {
     const std::size_t n = args_.size();
-    if (!through_temporaries_) {
-        for (std::size_t i = 0; i < n; ++i)
-            *params_[i] = value_of(i);
+    if (through_temporaries_) {
+        store_through_temporaries();
         return;
     }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (const Variant* source = sources_[i])
+            *params_[i] = *source;
+        else
+            *params_[i] = args_[i]->eval();
+    }
+}
+
+void TfsArguments::store_through_temporaries() {
+    const std::size_t n = args_.size();
     TfsStackSlots values(stack_, n);
     for (std::size_t i = 0; i < n; ++i)
         values[i] = value_of(i);
@@ -182,24 +197,30 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
       int_result_(proc.IsFunc && proc.result_variable() && proc.result_variable()->Typ == fvtInt &&
                   proc.result_variable()->is_plain()) {}
 
-Variant TfsProcCallNode::eval() {
-    if (proc_.Executing) return eval_recursive();
-    args_.store();
-    Variant result = proc_.invoke();
-    args_.write_back();
-    return result;
-}
-
-Variant TfsProcCallNode::eval_recursive() {
+template <class Run> auto TfsProcCallNode::call(Run run) {
+    if (!proc_.Executing) {
+        args_.store();
+        auto result = run();
+        args_.write_back();
+        return result;
+    }
     TSavedFrame saved(proc_, run_.slots);
     args_.store();
-    Variant result = proc_.invoke();
+    auto result = run();
     if (args_.by_ref_count() == 0) return result;
     TfsStackSlots results(run_.slots, args_.by_ref_count());
     args_.take_results(results.data());
     saved.restore();
     args_.write_results(results.data());
     return result;
+}
+
+Variant TfsProcCallNode::eval() {
+    return call([this] { return proc_.invoke(); });
+}
+
+std::int64_t TfsProcCallNode::eval_int() {
+    return call([this] { return proc_.invoke_int(); });
 }
 
 TfsMethodCallNode::TfsMethodCallNode(TfsMethodHelper& method, std::vector<TfsNodePtr> args,

@@ -107,6 +107,7 @@ public:
     std::size_t by_ref_count() const { return by_ref_.size(); }
 
 private:
+    void store_through_temporaries();
     Variant value_of(std::size_t i) const { return sources_[i] ? *sources_[i] : args_[i]->eval(); }
 
     std::vector<TfsNodePtr> args_;
@@ -124,14 +125,12 @@ public:
     TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> args);
     Variant eval() override;
     bool is_int() const override { return int_result_; }
-    std::int64_t eval_int() override {
-        const Variant v = eval();
-        return v.is_int32() ? v.int_value() : v.to_int64();
-    }
+    std::int64_t eval_int() override;
     TfsCustomVariable* item() const override { return &proc_; }
 
 private:
-    Variant eval_recursive();
+    // The call, with `run` running the body and reading its result.
+    template <class Run> auto call(Run run);
 
     TfsProcVariable& proc_;
     TfsRunState& run_;

@@ -7,20 +7,36 @@
 #include "engine/run/node.h"
 #include "engine/variant_ops.h"
 
+#include <cstdint>
 #include <type_traits>
 
 namespace veltran {
 
-// The operators, each with `apply` (and `test` for the comparisons).
-struct TfsOpAdd {
-    static Variant apply(const Variant& a, const Variant& b) { return var_add(a, b); }
+// The operators, each with `apply` (and `test` for the comparisons). Two
+// Integers are added, subtracted and multiplied here, inline in the node, as
+// var_add and its kin would do it; everything else goes to them.
+template <std::int64_t (*Int)(std::int64_t, std::int64_t),
+          Variant (*Any)(const Variant&, const Variant&)>
+struct TfsOpArithmetic {
+    static Variant apply(const Variant& a, const Variant& b) {
+        if (a.is_int32() && b.is_int32())
+            return detail::int_result(Int(a.int_value(), b.int_value()));
+        return Any(a, b);
+    }
 };
-struct TfsOpSub {
-    static Variant apply(const Variant& a, const Variant& b) { return var_sub(a, b); }
-};
-struct TfsOpMul {
-    static Variant apply(const Variant& a, const Variant& b) { return var_mul(a, b); }
-};
+// Exact for two 32-bit operands: no 64-bit overflow.
+inline std::int64_t fs_plus(std::int64_t a, std::int64_t b) {
+    return a + b;
+}
+inline std::int64_t fs_minus(std::int64_t a, std::int64_t b) {
+    return a - b;
+}
+inline std::int64_t fs_times(std::int64_t a, std::int64_t b) {
+    return a * b;
+}
+struct TfsOpAdd : TfsOpArithmetic<fs_plus, var_add> {};
+struct TfsOpSub : TfsOpArithmetic<fs_minus, var_sub> {};
+struct TfsOpMul : TfsOpArithmetic<fs_times, var_mul> {};
 struct TfsOpDiv {
     static Variant apply(const Variant& a, const Variant& b) { return var_div(a, b); }
 };

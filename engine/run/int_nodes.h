@@ -106,7 +106,7 @@ struct TfsIntNodeOperand {
     bool may_call() const { return node->may_call(); }
 };
 
-template <class Op, class L, class R> class TfsIntBinaryNode : public TfsNode {
+template <class Op, class L, class R> class TfsIntBinaryNode final : public TfsNode {
 public:
     static constexpr bool comparison = requires { Op::test_int(0, 0); };
 
@@ -143,6 +143,33 @@ private:
     L left_;
     R right_;
 };
+
+// An operand that is an integer operator node of a known form (a variable
+// and a constant, as in i mod 2 or n + 1), called directly instead of
+// through the node's virtual eval_int.
+template <class Node> struct TfsIntFormOperand {
+    TfsNodePtr node;
+    std::int64_t get_int() const { return static_cast<Node&>(*node).Node::eval_int(); }
+    Variant get() const { return node->eval(); }
+    bool may_call() const { return false; }
+};
+
+template <class Op>
+using TfsIntSlotConstNode = TfsIntBinaryNode<Op, TfsIntSlotOperand, TfsIntConstOperand>;
+
+// Calls f with the node as its form when it is an arithmetic operator over a
+// variable and a constant; otherwise gives what f gives, empty (a null
+// pointer).
+template <class F>
+auto with_int_form(TfsNode& node, F&& f)
+    -> decltype(f(static_cast<TfsIntSlotConstNode<TfsIntAdd>*>(nullptr))) {
+    if (auto* n = dynamic_cast<TfsIntSlotConstNode<TfsIntAdd>*>(&node)) return f(n);
+    if (auto* n = dynamic_cast<TfsIntSlotConstNode<TfsIntSub>*>(&node)) return f(n);
+    if (auto* n = dynamic_cast<TfsIntSlotConstNode<TfsIntMul>*>(&node)) return f(n);
+    if (auto* n = dynamic_cast<TfsIntSlotConstNode<TfsIntDiv>*>(&node)) return f(n);
+    if (auto* n = dynamic_cast<TfsIntSlotConstNode<TfsIntMod>*>(&node)) return f(n);
+    return {};
+}
 
 class TfsIntNegNode : public TfsNode {
 public:

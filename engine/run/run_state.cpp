@@ -69,16 +69,32 @@ void fs_check_machine_stack() {
 
 Variant* TfsSlotStack::acquire_in_new_chunk(std::size_t n) {
     // A frame never straddles two chunks.
-    if (!chunks_.empty() && chunks_[current_].used > 0) ++current_;
+    if (!chunks_.empty()) {
+        chunks_[current_].used = static_cast<std::size_t>(top_ - base_);
+        if (top_ != base_) ++current_;
+    }
     if (current_ == chunks_.size() || chunks_[current_].size < n) {
         TChunk chunk;
         chunk.size = std::max(chunk_slots, n);
         chunk.slots = std::make_unique<Variant[]>(chunk.size);
         chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(current_), std::move(chunk));
     }
-    TChunk& chunk = chunks_[current_];
-    chunk.used = n;
-    return chunk.slots.get();
+    enter_chunk(current_);
+    top_ += n;
+    return base_;
+}
+
+void TfsSlotStack::leave_chunk() {
+    chunks_[current_].used = 0;
+    enter_chunk(current_ - 1);
+}
+
+void TfsSlotStack::enter_chunk(std::size_t index) {
+    current_ = index;
+    TChunk& chunk = chunks_[index];
+    base_ = chunk.slots.get();
+    top_ = base_ + chunk.used;
+    limit_ = base_ + chunk.size;
 }
 
 } // namespace veltran

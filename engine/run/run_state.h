@@ -25,44 +25,47 @@ class TfsScript;
 void fs_check_machine_stack();
 
 // Slots handed out last in, first out, in chunks that are kept for reuse.
+// The current chunk's free range is kept as pointers, so that taking and
+// giving back slots is a comparison and an addition.
 class TfsSlotStack {
 public:
     // n slots (n > 0), valid until release(n); they come back empty.
     Variant* acquire(std::size_t n) {
-        if (!chunks_.empty()) {
-            TChunk& chunk = chunks_[current_];
-            if (chunk.used + n <= chunk.size) {
-                Variant* slots = chunk.slots.get() + chunk.used;
-                chunk.used += n;
-                return slots;
-            }
+        if (static_cast<std::size_t>(limit_ - top_) >= n) {
+            Variant* slots = top_;
+            top_ += n;
+            return slots;
         }
         return acquire_in_new_chunk(n);
     }
     void release(std::size_t n) {
-        TChunk& chunk = chunks_[current_];
-        chunk.used -= n;
+        top_ -= n;
         for (std::size_t i = 0; i < n; ++i)
-            chunk.slots[chunk.used + i] = Variant();
-        if (chunk.used == 0 && current_ > 0) --current_;
+            top_[i] = Variant();
+        if (top_ == base_ && current_ > 0) leave_chunk();
     }
     // The same for slots whose values were all moved out already.
     void release_moved(std::size_t n) {
-        TChunk& chunk = chunks_[current_];
-        chunk.used -= n;
-        if (chunk.used == 0 && current_ > 0) --current_;
+        top_ -= n;
+        if (top_ == base_ && current_ > 0) leave_chunk();
     }
 
 private:
     Variant* acquire_in_new_chunk(std::size_t n);
+    // Back to the chunk before the current one, which is empty now.
+    void leave_chunk();
+    void enter_chunk(std::size_t index);
 
     struct TChunk {
         std::unique_ptr<Variant[]> slots;
         std::size_t size = 0;
-        std::size_t used = 0;
+        std::size_t used = 0; // up to date for the chunks below the current one
     };
     std::vector<TChunk> chunks_;
     std::size_t current_ = 0;
+    Variant* base_ = nullptr;
+    Variant* top_ = nullptr;
+    Variant* limit_ = nullptr;
 };
 
 struct TfsRunState {

@@ -46,7 +46,7 @@ bool TfsSetExpression::Check(const Variant& value) const {
     if (all_int_constants_ && value.is_int32()) {
         const std::int32_t v = value.int_value();
         return std::any_of(int_ranges_.begin(), int_ranges_.end(),
-                           [v](const TIntRange& r) { return r.low <= v && v <= r.high; });
+                           [v](const TfsIntRange& r) { return r.low <= v && v <= r.high; });
     }
     for (const TEntry& e : entries_) {
         if (!e.high) {

@@ -10,6 +10,12 @@
 
 namespace veltran {
 
+// An inclusive range of Integer constants.
+struct TfsIntRange {
+    std::int32_t low;
+    std::int32_t high;
+};
+
 class TfsSetExpression {
 public:
     // An entry is a value, or the bounds of a range when `high` is set.
@@ -19,6 +25,10 @@ public:
     bool Check(const Variant& value) const;
     Variant GetValue() const;
     bool may_call() const;
+    // The entries as ranges when every entry is an Integer constant, else null.
+    const std::vector<TfsIntRange>* int_ranges() const {
+        return all_int_constants_ ? &int_ranges_ : nullptr;
+    }
 
 private:
     struct TEntry {
@@ -28,11 +38,7 @@ private:
     std::vector<TEntry> entries_;
     // While every entry is an Integer constant, the entries as ranges, so
     // that an Integer is tested without evaluating them (CASE on integers).
-    struct TIntRange {
-        std::int32_t low;
-        std::int32_t high;
-    };
-    std::vector<TIntRange> int_ranges_;
+    std::vector<TfsIntRange> int_ranges_;
     bool all_int_constants_ = true;
     void note_entry(const TfsNode& low, const TfsNode* high);
 };

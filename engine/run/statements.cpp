@@ -6,6 +6,8 @@
 #include "engine/script_exception.h"
 #include "engine/variant_ops.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <new>
 
@@ -21,23 +23,8 @@ TfsStatement& TfsStatement::Add(std::unique_ptr<TfsStatement> statement) {
     return *items_.back();
 }
 
-void TfsStatement::Execute() {
-    for (const auto& s : items_) {
-        if (flags_ & fs_terminate_flag) return;
-        // Costs nothing unless an error passes: then the innermost statement
-        // it passes is where it arose.
-        try {
-            s->Execute();
-        } catch (...) {
-            run_.note_error_at(s->where_);
-            throw;
-        }
-        if (flags_) return;
-    }
-}
-
 bool TfsStatement::run_pass() {
-    TfsStatement::Execute();
+    run_children();
     // Each pass also reaches the hook at the loop's own position, so that a
     // loop with an empty body can still be watched and terminated.
     if (run_.traced()) begin();
@@ -115,9 +102,9 @@ TfsIfStmt::TfsIfStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr c
 void TfsIfStmt::Execute() {
     if (!begin()) return;
     if (condition_->eval_bool())
-        TfsStatement::Execute();
+        run_children();
     else
-        else_.Execute();
+        else_.run_children();
 }
 
 TfsCaseSelector::TfsCaseSelector(TfsScript& program, const TfsSourcePos& where,
@@ -133,17 +120,71 @@ bool TfsCaseSelector::Check(const Variant& value) const {
 TfsCaseStmt::TfsCaseStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr condition)
     : TfsStatement(program, where), condition_(std::move(condition)), else_(program, where) {}
 
-void TfsCaseStmt::Execute() {
-    const Variant value = condition_->eval();
-    if (!begin()) return;
+namespace {
+
+// Beyond this many values from the lowest to the highest label a CASE tests
+// its selectors one by one.
+constexpr std::int64_t case_table_span = 1024;
+
+} // namespace
+
+void TfsCaseStmt::make_table() {
+    table_made_ = true;
+    std::int64_t low = INT64_MAX, high = INT64_MIN;
     for (const auto& s : items_) {
-        auto& selector = static_cast<TfsCaseSelector&>(*s);
-        if (selector.Check(value)) {
-            selector.Execute();
-            return;
+        const auto* ranges = static_cast<TfsCaseSelector&>(*s).set().int_ranges();
+        if (!ranges) return;
+        for (const TfsIntRange& r : *ranges) {
+            if (r.low > r.high) continue;
+            low = std::min<std::int64_t>(low, r.low);
+            high = std::max<std::int64_t>(high, r.high);
         }
     }
-    else_.Execute();
+    if (low > high || high - low >= case_table_span) return;
+    table_low_ = low;
+    table_.assign(static_cast<std::size_t>(high - low + 1), nullptr);
+    for (const auto& s : items_) {
+        auto& selector = static_cast<TfsCaseSelector&>(*s);
+        for (const TfsIntRange& r : *selector.set().int_ranges())
+            for (std::int64_t v = r.low; v <= r.high; ++v) {
+                TfsCaseSelector*& entry = table_[static_cast<std::size_t>(v - low)];
+                if (!entry) entry = &selector;
+            }
+    }
+}
+
+TfsStatement& TfsCaseStmt::chosen_int(std::int64_t value) {
+    if (value < table_low_) return else_;
+    // Unsigned: exact however far above the table the value lies.
+    const std::uint64_t k =
+        static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(table_low_);
+    if (k >= table_.size()) return else_;
+    TfsCaseSelector* selector = table_[k];
+    return selector ? static_cast<TfsStatement&>(*selector) : else_;
+}
+
+TfsStatement& TfsCaseStmt::chosen(const Variant& value) {
+    if (!table_.empty() && value.is_int32()) return chosen_int(value.int_value());
+    for (const auto& s : items_) {
+        auto& selector = static_cast<TfsCaseSelector&>(*s);
+        if (selector.Check(value)) return selector;
+    }
+    return else_;
+}
+
+void TfsCaseStmt::Execute() {
+    if (!table_made_) make_table();
+    // An Integer condition picks from the table without a Variant (a value
+    // beyond 32 bits is no Integer label).
+    if (!table_.empty() && condition_->is_int()) {
+        const std::int64_t value = condition_->eval_int();
+        if (!begin()) return;
+        chosen_int(value).Execute();
+        return;
+    }
+    const Variant value = condition_->eval();
+    if (!begin()) return;
+    chosen(value).Execute();
 }
 
 // ---- loops -----------------------------------------------------------------

@@ -33,7 +33,23 @@ public:
     TfsStatement& operator=(const TfsStatement&) = delete;
 
     // The base class is a statement list: it runs its children in order.
-    virtual void Execute();
+    virtual void Execute() { run_children(); }
+    // The statement-list behaviour, inline for the statements (IF, loops)
+    // that run a list of their own once per pass.
+    void run_children() {
+        for (const auto& s : items_) {
+            if (flags_ & fs_terminate_flag) return;
+            // Costs nothing unless an error passes: then the innermost
+            // statement it passes is where it arose.
+            try {
+                s->Execute();
+            } catch (...) {
+                run_.note_error_at(s->where_);
+                throw;
+            }
+            if (flags_) return;
+        }
+    }
 
     TfsStatement& Add(std::unique_ptr<TfsStatement> statement);
     int Count() const { return static_cast<int>(items_.size()); }
@@ -137,6 +153,7 @@ public:
                     std::unique_ptr<TfsSetExpression> set);
     ~TfsCaseSelector() override;
     bool Check(const Variant& value) const;
+    const TfsSetExpression& set() const { return *set_; }
 
 private:
     std::unique_ptr<TfsSetExpression> set_;
@@ -150,8 +167,20 @@ public:
     TfsStatement& ElseStmt() { return else_; }
 
 private:
+    // The statement for a value: a selector or the else part.
+    TfsStatement& chosen(const Variant& value);
+    TfsStatement& chosen_int(std::int64_t value);
+    // Made at the first run, once the selectors are all there.
+    void make_table();
+
     TfsNodePtr condition_;
     TfsStatement else_;
+    // When every selector is made of Integer constants spanning few values:
+    // for each value from table_low_ on, the first selector that holds it
+    // (null: none), so that an Integer picks its statement by one lookup.
+    std::vector<TfsCaseSelector*> table_;
+    std::int64_t table_low_ = 0;
+    bool table_made_ = false;
 };
 
 // Its children are the body.

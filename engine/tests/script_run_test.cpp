@@ -133,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "var v: Variant; begin v := 4.0; case v of 1: Log('one'); 3..5: Log('range') "
                     "end; v := '2'; case v of 2: Log('two') else Log('not two') end end.",
                     "range two"},
+        ProgramCase{"case_negative_labels_and_values_beside_them",
+                    "var i: Integer; begin for i := -3 to 3 do case i of -2: Log('m2'); 0..1: "
+                    "Log('z'); 2, -3: Log('e') else Log('x') end end.",
+                    "e m2 x z z e x"},
+        ProgramCase{"case_on_values_beyond_32_bits_is_not_cut_to_them",
+                    "var i: Integer; begin i := 2147483647; case i * 2 + 2 of 0: Log('cut') "
+                    "else Log('else') end; case i * 2 - 4294967292 of 2: Log('two') end end.",
+                    "else two"},
+        ProgramCase{"case_labels_far_apart",
+                    "var i: Integer; begin for i := 99999 to 100001 do case i of 1: Log('one'); "
+                    "100000: Log('far') else Log('else') end end.",
+                    "else far else"},
         ProgramCase{"case_range_with_bounds_reversed_is_empty",
                     "begin case 3 of 5..1: Log('empty') else Log('else') end; Log(3 in [5..1]) "
                     "end.",
@@ -193,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "i := -7; j := 2; k := i mod j; Log(k); k := i div j; Log(k); "
                     "i := -2147483648; j := 3; k := i mod j; Log(k); j := 0; k := i mod j end.",
                     "True True 1073741824 -1 -3 -2 raised EDivByZero: Division by zero"},
+        ProgramCase{"integer_operator_on_a_variable_and_a_constant_in_comparisons_and_stores",
+                    "var i, k: Integer; begin i := 7; Log(i mod 3 = 1); Log(i * 2 > 13); "
+                    "Log(i - 8 < 0); k := i div 2; Log(k); i := 2147483647; Log(i + 1 > 0); "
+                    "if i mod 0 = 0 then Log('never') end.",
+                    "True True True 3 True raised EDivByZero: Division by zero"},
         ProgramCase{"variant_text_adds_numerically",
                     "var v: Variant; begin v := '5'; Log(v + 1); Log(1 + v) end.", "6 6"},
         ProgramCase{"integer_overflow_widens_then_fails_on_store",
