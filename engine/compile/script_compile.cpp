@@ -28,7 +28,7 @@ bool TfsScript::Compile() {
     set_error(parser.ErrorMsg(), parser.ErrorPos(), parser.ErrorUnit());
     if (!made) return false;
     TfsILCompiler compiler(*this, lines_, parser.NeedDeclareVars());
-    return compiler.ParseILScript(parser.ILTree().Root()) && error_msg_.empty();
+    return compiler.ParseILScript(parser.ILTree()) && error_msg_.empty();
 }
 
 bool TfsScript::GetILCode(std::ostream& stream) {
@@ -52,7 +52,7 @@ bool TfsScript::compile_il(const TfsXMLItem& il_root) {
     TfsILTree tree;
     tree.SetRoot(tree.AddXml(il_root));
     TfsILCompiler compiler(*this);
-    return compiler.ParseILScript(tree.Root()) && error_msg_.empty();
+    return compiler.ParseILScript(tree) && error_msg_.empty();
 }
 
 bool TfsScript::Run() {
