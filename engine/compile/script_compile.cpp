@@ -27,6 +27,7 @@ bool TfsScript::Compile() {
     const bool made = parser.MakeILScript(lines_);
     set_error(parser.ErrorMsg(), parser.ErrorPos(), parser.ErrorUnit());
     if (!made) return false;
+    parser.Parser().SetText({}); // the walk's copy of the text, not needed from here on
     TfsILCompiler compiler(*this, lines_, parser.NeedDeclareVars());
     return compiler.ParseILScript(parser.ILTree()) && error_msg_.empty();
 }

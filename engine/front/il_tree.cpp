@@ -221,6 +221,11 @@ void TfsILTree::Rewind(TMark mark) {
     pool_.resize(mark.pool);
 }
 
+void TfsILTree::ShrinkToFit() {
+    kids_.shrink_to_fit();
+    pool_.shrink_to_fit();
+}
+
 TfsILIndex TfsILTree::IndexOf(const TfsILElement& e) const {
     for (unsigned chunk = 0; chunk < chunks_.size(); ++chunk) {
         const TfsILElement* first = chunks_[chunk].get();

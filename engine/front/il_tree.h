@@ -129,6 +129,8 @@ public:
     };
     TMark Mark() const { return {size_, static_cast<TfsILIndex>(kids_.size()), pool_size()}; }
     void Rewind(TMark mark);
+    // Gives back the room kept for growing, once nothing more is added.
+    void ShrinkToFit();
 
     // Freeing what a reader is done with: a compiler that has built the
     // program of some children of the root frees their elements, so that a
