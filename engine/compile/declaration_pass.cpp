@@ -2,6 +2,7 @@
 // functions with their scopes, type names, units, and the lookup of names.
 #include "engine/compile/il_compiler.h"
 #include "engine/front/il_element.h"
+#include "engine/front/il_tree.h"
 #include "engine/proc_variable.h"
 #include "engine/run/designator_nodes.h"
 #include "engine/run/run_state.h"
@@ -10,26 +11,33 @@
 #include "engine/script_exception.h"
 #include "engine/xml/xml_document.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace veltran {
 
-TfsILCompiler::TfsILCompiler(TfsScript& script, std::string source, bool declare_vars)
-    : script_(script), source_(std::move(source)), declare_vars_(declare_vars) {}
+TfsILCompiler::TfsILCompiler(TfsScript& script, std::string_view source, bool declare_vars)
+    : script_(script), source_(source), declare_vars_(declare_vars) {}
 
 TfsILCompiler::~TfsILCompiler() = default;
 
 void TfsILCompiler::at(const TfsILElement& e) {
     // Every element handler passes here: deep nesting fails cleanly.
     fs_check_machine_stack();
-    error_pos_ = il_pos(e);
+    error_at_ = &e;
+}
+
+std::string TfsILCompiler::error_pos() const {
+    return error_at_ ? il_pos(*error_at_) : error_pos_text_;
 }
 
 bool TfsILCompiler::ParseILScript(const TfsILElement& root) {
     with_list_.clear();
     pending_defaults_.clear();
     unit_name_.clear();
-    error_pos_.clear();
+    error_at_ = nullptr;
+    error_pos_text_.clear();
     script_.set_error(script_.ErrorMsg(), script_.ErrorPos(), "");
     grammar_types_ = root.Count() && il_is(root.Items(root.Count() - 1), "types")
                          ? &root.Items(root.Count() - 1)
@@ -37,11 +45,18 @@ bool TfsILCompiler::ParseILScript(const TfsILElement& root) {
     try {
         block(root, script_);
     } catch (const std::exception& e) {
-        script_.set_error(e.what(), error_pos_, unit_name_);
+        script_.set_error(e.what(), error_pos(), unit_name_);
         return false;
     }
     script_.set_error(script_.ErrorMsg(), "", "");
     return true;
+}
+
+bool TfsILCompiler::ParseILScript(TfsILTree& tree) {
+    releasing_ = &tree;
+    const bool parsed = ParseILScript(tree.Root());
+    releasing_ = nullptr;
+    return parsed;
 }
 
 // ---- blocks ------------------------------------------------------------------
@@ -52,8 +67,31 @@ void TfsILCompiler::block(const TfsILElement& e, TfsScript& scope) {
     // Procedure items exist before any body is compiled, so a procedure may
     // call one declared after it.
     declare_procedures(e, scope);
-    dispatch_children(e, scope, scope.Statement());
+    if (releasing_ && &e == &releasing_->Root())
+        dispatch_releasing(e, scope);
+    else
+        dispatch_children(e, scope, scope.Statement());
     block_types_ = outer;
+}
+
+void TfsILCompiler::dispatch_releasing(const TfsILElement& root, TfsScript& scope) {
+    // A child reads only its own subtree and the types (a parameter's default
+    // waits in its procedure's subtree until the body is built). Children
+    // are built in order, so what the children from i on still need starts
+    // at the lowest index of their subtrees and of the types.
+    TfsILTree& tree = *releasing_;
+    const int count = root.Count();
+    std::vector<TfsILIndex> needed(static_cast<std::size_t>(count) + 1, tree.IndexOf(root));
+    for (const TfsILElement* types : {block_types_, grammar_types_})
+        if (types) needed.back() = std::min(needed.back(), tree.FirstOf(*types));
+    for (int i = count - 1; i >= 0; --i)
+        needed[static_cast<std::size_t>(i)] =
+            std::min(needed[static_cast<std::size_t>(i) + 1], tree.FirstOf(root.Items(i)));
+    for (int i = 0; i < count; ++i) {
+        dispatch(root.Items(i), scope, scope.Statement());
+        error_at_ = &root; // the child's elements may go now
+        tree.ReleaseBelow(needed[static_cast<std::size_t>(i) + 1]);
+    }
 }
 
 void TfsILCompiler::declare_procedures(const TfsILElement& e, TfsScript& scope) {
@@ -153,14 +191,14 @@ void TfsILCompiler::resolve_defaults(const TfsCustomVariable& proc) {
     if (found == pending_defaults_.end()) return;
     const std::vector<TPendingDefault> pending = std::move(found->second);
     pending_defaults_.erase(found);
-    const std::string outer_pos = error_pos_;
+    const TfsILElement* outer_at = error_at_;
     for (const TPendingDefault& d : pending) {
         TfsExpression def = expression(d.init->Items(0), *d.scope);
         check_compatible(d.param->type_rec(), def.type);
         d.param->SetValue(def.node->eval());
         d.param->DefValue = d.param->GetValue();
     }
-    error_pos_ = outer_pos;
+    error_at_ = outer_at;
 }
 
 // ---- variables and constants ----------------------------------------------------
@@ -293,7 +331,13 @@ void TfsILCompiler::include_unit(const TfsILElement& e, TfsScript& scope) {
         unit.LoadFromStream(in);
         TfsILTree tree;
         tree.SetRoot(tree.AddXml(unit.Root()));
-        block(tree.Root(), scope);
+        try {
+            block(tree.Root(), scope);
+        } catch (...) {
+            error_pos_text_ = error_pos(); // the tree goes with this scope
+            error_at_ = nullptr;
+            throw;
+        }
     } else {
         for (const TfsILElement& child : e)
             block(child, scope);

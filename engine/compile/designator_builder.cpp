@@ -16,7 +16,7 @@ namespace veltran {
 struct TfsDesignatorStep {
     TfsCustomVariable* ref;
     std::vector<TfsExpression> args;
-    std::vector<std::string> arg_pos;
+    std::vector<const TfsILElement*> arg_at;
     std::vector<std::string> arg_source;
     bool indexed = false; // an indexed property that received its "["
 };
@@ -79,7 +79,7 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
         if (il_is(c, "expr")) {
             if (steps.empty()) raise_error("Identifier expected");
             TfsDesignatorStep& step = steps.back();
-            step.arg_pos.push_back(il_pos(c));
+            step.arg_at.push_back(&c);
             step.arg_source.push_back(step.ref->IsMacro ? source_between(il_pos(c), c.Prop("pos1"))
                                                         : "");
             step.args.push_back(expression(c, prog));
@@ -190,7 +190,7 @@ void TfsILCompiler::check_arguments(TfsDesignatorStep& step) {
         step.arg_source.push_back("");
     }
     for (int i = 0; i < given; ++i) {
-        error_pos_ = step.arg_pos[static_cast<std::size_t>(i)];
+        error_at_ = step.arg_at[static_cast<std::size_t>(i)];
         check_compatible(ref.GetParam(i).type_rec(), step.args[static_cast<std::size_t>(i)].type);
     }
 }
@@ -300,12 +300,21 @@ const TfsILCompiler::TWithEntry* TfsILCompiler::with_entry_for(const std::string
 
 std::string TfsILCompiler::source_between(const std::string& pos, const std::string& pos1) {
     if (source_.empty()) return {};
-    TfsParser parser;
-    parser.SetText(source_);
-    const int from = parser.GetPlainPosition(PosToPoint(pos));
-    const int to = parser.GetPlainPosition(PosToPoint(pos1));
+    const int from = plain_position(PosToPoint(pos));
+    const int to = plain_position(PosToPoint(pos1));
     if (from < 1 || to < from || static_cast<std::size_t>(to) > source_.size() + 1) return {};
-    return source_.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
+    return std::string(
+        source_.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from)));
+}
+
+int TfsILCompiler::plain_position(TfsPoint pt) {
+    if (line_starts_.empty()) {
+        line_starts_.push_back(0);
+        for (std::size_t i = 0; i < source_.size(); ++i)
+            if (source_[i] == '\n') line_starts_.push_back(static_cast<int>(i + 1));
+    }
+    if (pt.Y < 1 || pt.Y > static_cast<int>(line_starts_.size())) return -1;
+    return pt.X + line_starts_[static_cast<std::size_t>(pt.Y - 1)];
 }
 
 } // namespace veltran

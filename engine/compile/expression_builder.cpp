@@ -80,12 +80,12 @@ void TfsExpressionTree::add_operand(std::unique_ptr<TfsBuildNode> operand) {
     current_ = node;
 }
 
-void TfsExpressionTree::add_operator(const std::string& text, const std::string& pos) {
+void TfsExpressionTree::add_operator(const std::string& text, const TfsILElement* at) {
     const TOperatorText& o = operator_of(text);
     auto node = std::make_unique<TfsBuildNode>();
     node->op = o.op;
     node->priority = o.priority;
-    node->pos = pos;
+    node->at = at;
     if (is_prefix(o.op)) return add_operand(std::move(node));
     if (o.op == TfsOp::right_bracket) return close_bracket();
     if (current_ == root_.get()) return add_operand(std::move(node));
@@ -173,7 +173,7 @@ bool integral(TfsVarType k) {
 
 } // namespace
 
-void type_expression(TfsBuildNode& node, const TfsScript& scope, std::string& first_error) {
+void type_expression(TfsBuildNode& node, const TfsScript& scope, const TfsILElement*& first_error) {
     fs_check_machine_stack();
     if (node.op == TfsOp::operand) return;
     if (node.left) type_expression(*node.left, scope, first_error);
@@ -193,7 +193,8 @@ void type_expression(TfsBuildNode& node, const TfsScript& scope, std::string& fi
     };
     const bool fits = unchecked || (types_compatible(left, right, TfsCheck::operand, descends) &&
                                     operator_suits(left.Typ, op));
-    if (!fits && first_error.empty()) first_error = node.pos;
+    // An element without a position text (from an IL document) reports nothing.
+    if (!fits && !first_error && node.at && !il_pos(*node.at).empty()) first_error = node.at;
 
     node.type = left;
     const TfsVarType a = left.Typ, b = right.Typ;
@@ -209,7 +210,7 @@ void type_expression(TfsBuildNode& node, const TfsScript& scope, std::string& fi
 std::unique_ptr<TfsBuildNode> TfsILCompiler::operand_node(TfsExpression operand) {
     auto node = std::make_unique<TfsBuildNode>();
     node->op = TfsOp::operand;
-    node->pos = error_pos_;
+    node->at = error_at_;
     node->type = operand.type;
     node->item = operand.item;
     node->operand = std::move(operand.node);
@@ -225,7 +226,7 @@ void TfsILCompiler::add_expression_items(const TfsILElement& e, TfsScript& scope
             const std::string text = lower_ascii(il_text(c));
             // A trailing operator (other than ")") has nothing to apply to.
             if (text != ")" && i + 1 == e.Count()) continue;
-            tree.add_operator(text, error_pos_);
+            tree.add_operator(text, error_at_);
         } else if (il_is(c, "number") || il_is(c, "string")) {
             tree.add_operand(operand_node(constant_expression(token_value(il_text(c)))));
         } else if (il_is(c, "dsgn") || il_is(c, "new")) {
@@ -257,10 +258,10 @@ TfsTypedTree TfsILCompiler::typed_tree(const TfsILElement& e, TfsScript& scope) 
     TfsExpressionTree tree;
     add_expression_items(e, scope, tree);
     TfsTypedTree typed{tree.take_root()};
-    std::string first_error;
+    const TfsILElement* first_error = nullptr;
     type_expression(*typed.root, scope, first_error);
-    if (!first_error.empty()) {
-        error_pos_ = first_error;
+    if (first_error) {
+        error_at_ = first_error;
         raise_error("Incompatible types");
     }
     return typed;

@@ -12,6 +12,7 @@
 namespace veltran {
 
 class TfsCustomVariable;
+class TfsILElement;
 class TfsScript;
 
 enum class TfsOp {
@@ -46,7 +47,7 @@ enum class TfsOp {
 struct TfsBuildNode {
     TfsOp op = TfsOp::operand;
     int priority = 0;
-    std::string pos; // where the operator or operand stood
+    const TfsILElement* at = nullptr; // where the operator or operand stood
     std::unique_ptr<TfsBuildNode> left;
     std::unique_ptr<TfsBuildNode> right;
     TfsBuildNode* parent = nullptr;
@@ -65,7 +66,7 @@ class TfsExpressionTree {
 public:
     TfsExpressionTree();
     void add_operand(std::unique_ptr<TfsBuildNode> operand);
-    void add_operator(const std::string& text, const std::string& pos);
+    void add_operator(const std::string& text, const TfsILElement* at);
     // The finished tree without its blank root.
     std::unique_ptr<TfsBuildNode> take_root();
 
@@ -76,9 +77,9 @@ private:
     TfsBuildNode* current_;
 };
 
-// Types the tree bottom-up; the position of the first operator whose operand
-// types do not fit goes to first_error.
-void type_expression(TfsBuildNode& node, const TfsScript& scope, std::string& first_error);
+// Types the tree bottom-up; the first operator whose operand types do not
+// fit goes to first_error.
+void type_expression(TfsBuildNode& node, const TfsScript& scope, const TfsILElement*& first_error);
 
 // The executable node of an operator over lowered operands (right is null
 // for NOT and unary minus).

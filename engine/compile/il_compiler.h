@@ -14,11 +14,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltran {
 
 class TfsILElement;
+class TfsILTree;
+struct TfsPoint;
 class TfsScript;
 class TfsStatement;
 class TfsCustomVariable;
@@ -58,12 +61,16 @@ public:
     // `script` is the scope being compiled; `source` its text (for the
     // source of macro arguments); `declare_vars` false lets undeclared names
     // become Variant variables of the script.
-    TfsILCompiler(TfsScript& script, std::string source = {}, bool declare_vars = true);
+    // `source` must outlive the compiler.
+    TfsILCompiler(TfsScript& script, std::string_view source = {}, bool declare_vars = true);
     ~TfsILCompiler();
 
     // Runs the pass over an IL document's root; false when it stopped at an
     // error (ErrorMsg, ErrorPos and ErrorUnit of the script describe it).
     bool ParseILScript(const TfsILElement& root);
+    // The same over a whole tree, freeing the IL of each child of the root
+    // once its program is built.
+    bool ParseILScript(TfsILTree& tree);
 
     // Builds a designator from a `dsgn` element in the scope `prog`.
     // Raises the compile-time errors.
@@ -80,6 +87,7 @@ private:
     // ---- declarations (declaration_pass.cpp)
     void block(const TfsILElement& e, TfsScript& scope);
     void declare_procedures(const TfsILElement& e, TfsScript& scope);
+    void dispatch_releasing(const TfsILElement& root, TfsScript& scope);
     void declare_procedure(const TfsILElement& e, TfsScript& scope);
     void declare_parameters(const TfsILElement& e, TfsCustomVariable& proc, TfsScript& scope);
     void compile_procedure_body(const TfsILElement& e, TfsScript& scope);
@@ -146,17 +154,25 @@ private:
                                     bool need_result);
     const TWithEntry* with_entry_for(const std::string& name, TfsScript& scope) const;
     std::string source_between(const std::string& pos, const std::string& pos1);
+    // The offset of a position in the source, counted from 1; -1 past the last line.
+    int plain_position(TfsPoint pt);
 
-    void
-    at(const TfsILElement& e); // the element being handled: its position becomes the error position
+    // The element being handled: its position becomes the error position.
+    void at(const TfsILElement& e);
+    // The error position's text, formatted only when an error needs it.
+    std::string error_pos() const;
 
     TfsScript& script_;
-    std::string source_;
+    std::string_view source_;
+    std::vector<int> line_starts_; // offsets of the source's lines, made when first needed
     bool declare_vars_;
     bool at_run_time_ = false;                  // resolving a late-bound designator
     const TfsILElement* block_types_ = nullptr; // the `types` of the block being compiled
     const TfsILElement* grammar_types_ = nullptr;
-    std::string error_pos_;
+    TfsILTree* releasing_ = nullptr; // the tree whose root's children are freed once built
+    const TfsILElement* error_at_ = nullptr;
+    // The error position of an element whose tree is gone (a unit's IL document).
+    std::string error_pos_text_;
     std::string unit_name_;
     std::vector<TWithEntry> with_list_;
     // A parameter whose default is not evaluated yet: its `init` element and

@@ -27,8 +27,9 @@ bool TfsScript::Compile() {
     const bool made = parser.MakeILScript(lines_);
     set_error(parser.ErrorMsg(), parser.ErrorPos(), parser.ErrorUnit());
     if (!made) return false;
+    parser.Parser().SetText({}); // the walk's copy of the text, not needed from here on
     TfsILCompiler compiler(*this, lines_, parser.NeedDeclareVars());
-    return compiler.ParseILScript(parser.ILTree().Root()) && error_msg_.empty();
+    return compiler.ParseILScript(parser.ILTree()) && error_msg_.empty();
 }
 
 bool TfsScript::GetILCode(std::ostream& stream) {
@@ -52,7 +53,7 @@ bool TfsScript::compile_il(const TfsXMLItem& il_root) {
     TfsILTree tree;
     tree.SetRoot(tree.AddXml(il_root));
     TfsILCompiler compiler(*this);
-    return compiler.ParseILScript(tree.Root()) && error_msg_.empty();
+    return compiler.ParseILScript(tree) && error_msg_.empty();
 }
 
 bool TfsScript::Run() {

@@ -389,6 +389,7 @@ bool TfsILParser::MakeILScript(std::string_view text) {
     }
     walker.out.push_back(il_tree_->AddXml(grammar_->Types()));
     il_tree_->SetRoot(il_tree_->AddRaw("program", {}, walker.out));
+    il_tree_->ShrinkToFit();
     return true;
 }
 

@@ -61,6 +61,8 @@ public:
 
     // The IL, as the compiler reads it; empty unless the last walk succeeded.
     const TfsILTree& ILTree() const { return *il_tree_; }
+    // For a reader that frees what it is done with (ILScript is then gone too).
+    TfsILTree& ILTree() { return *il_tree_; }
     // The same IL as a document, made when first asked for.
     TfsXMLDocument& ILScript();
     // The selected grammar; null before SelectLanguage.

@@ -221,6 +221,40 @@ void TfsILTree::Rewind(TMark mark) {
     pool_.resize(mark.pool);
 }
 
+void TfsILTree::ShrinkToFit() {
+    kids_.shrink_to_fit();
+    pool_.shrink_to_fit();
+}
+
+TfsILIndex TfsILTree::IndexOf(const TfsILElement& e) const {
+    for (unsigned chunk = 0; chunk < chunks_.size(); ++chunk) {
+        const TfsILElement* first = chunks_[chunk].get();
+        if (first && &e >= first && &e < first + chunk_capacity(chunk))
+            return chunk_start(chunk) + static_cast<TfsILIndex>(&e - first);
+    }
+    throw std::out_of_range("IL element of another tree");
+}
+
+TfsILIndex TfsILTree::FirstOf(const TfsILElement& e) const {
+    TfsILIndex first = IndexOf(e);
+    std::vector<TfsILIndex> pending{first};
+    while (!pending.empty()) {
+        const TfsILElement& item = at(pending.back());
+        pending.pop_back();
+        for (TfsILIndex k = item.kids_; k < item.kids_ + item.count_; ++k) {
+            first = std::min(first, kids_[k]);
+            pending.push_back(kids_[k]);
+        }
+    }
+    return first;
+}
+
+void TfsILTree::ReleaseBelow(TfsILIndex index) {
+    for (unsigned chunk = 0;
+         chunk < chunks_.size() && chunk_start(chunk) + chunk_capacity(chunk) <= index; ++chunk)
+        chunks_[chunk].reset();
+}
+
 void TfsILTree::ToXml(const TfsILElement& source, TfsXMLItem& target) {
     target.Clear();
     std::vector<std::pair<const TfsILElement*, TfsXMLItem*>> pending{{&source, &target}};

@@ -129,6 +129,18 @@ public:
     };
     TMark Mark() const { return {size_, static_cast<TfsILIndex>(kids_.size()), pool_size()}; }
     void Rewind(TMark mark);
+    // Gives back the room kept for growing, once nothing more is added.
+    void ShrinkToFit();
+
+    // Freeing what a reader is done with: a compiler that has built the
+    // program of some children of the root frees their elements, so that a
+    // large module never holds its whole IL beside its whole program. Nothing
+    // may read a freed element afterwards, nor add to the tree.
+    TfsILIndex IndexOf(const TfsILElement& e) const;
+    // The lowest index in e's subtree.
+    TfsILIndex FirstOf(const TfsILElement& e) const;
+    // Frees the chunks whose elements all have indexes below `index`.
+    void ReleaseBelow(TfsILIndex index);
 
     // The IL document's element for an element of this tree.
     static void ToXml(const TfsILElement& source, TfsXMLItem& target);

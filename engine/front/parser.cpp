@@ -174,11 +174,15 @@ void TfsParser::AddKeyword(std::string_view word) {
 
 void TfsParser::SetText(std::string_view text) {
     if (text.size() >= static_cast<std::size_t>(INT_MAX)) throw TfsError("Text too long");
-    text_.assign(text);
-    text_ += '\0';
+    // Sized to the text, and the last text's storage goes: a long text set
+    // to empty frees it.
+    std::string copy;
+    copy.reserve(text.size() + 1);
+    copy.append(text).push_back('\0');
+    text_ = std::move(copy);
     size_ = static_cast<int>(text.size());
     position_ = last_position_ = 1;
-    y_list_.assign(1, 0);
+    y_list_ = std::vector<int>{0};
     if (use_y_)
         for (int i = 0; i < size_; ++i)
             if (text_[static_cast<std::size_t>(i)] == line_feed) y_list_.push_back(i + 1);

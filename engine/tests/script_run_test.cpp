@@ -828,5 +828,70 @@ TEST_F(ScriptRun, MacroFunctionsReceiveTheSourceOfTheirArguments) {
     EXPECT_EQ(run("var a: Integer; begin Log(Quote(a + 1)) end."), "a + 1");
 }
 
+// A module large enough that the IL of its first procedures is freed while
+// the later ones are built (the elements live in chunks of some thousands):
+// what the later ones read (defaults, macro arguments' source) and the
+// positions of their errors stay right. Function i spans lines 4i+2..4i+5.
+class LargeModule : public ScriptRun {
+protected:
+    static constexpr int functions = 600;
+    static constexpr int main_line = 2 + 4 * functions;
+
+    LargeModule() {
+        host.AddMethod("macrofunction Quote(s: Variant): String",
+                       [](void*, TfsClassVariable*, const std::string&, std::span<Variant> p) {
+                           return p[0];
+                       });
+    }
+
+    // The module with `last_body` as the last function's statement and
+    // `main` as the main block's.
+    static std::string module(const std::string& last_body, const std::string& main) {
+        std::string text = "const Base = 5;\n";
+        for (int i = 0; i < functions; ++i) {
+            const std::string n = std::to_string(i);
+            text += "function F" + n + "(a: Integer; b: Integer = Base): Integer;\nbegin\n  " +
+                    (i + 1 == functions ? last_body : "Result := a + b + " + n + ";") + "\nend;\n";
+        }
+        return text + "begin\n  " + main + "\nend.";
+    }
+};
+
+TEST_F(LargeModule, RunsAsASmallOneWould) {
+    EXPECT_EQ(run(module("Result := a * b + F0(a);",
+                         "Log(F0(1)); Log(F599(2)); Log(F598(1, 2)); Log(Quote(F1(2)  * 3));")),
+              "6 17 601 F1(2)  * 3");
+}
+
+struct LargeModuleError {
+    const char* name;
+    const char* last_body;
+    const char* main;
+    const char* message;
+    bool in_main; // the error stands in the main block, else in the last function
+    int column;
+};
+
+class LargeModuleErrors : public LargeModule,
+                          public testing::WithParamInterface<LargeModuleError> {};
+
+TEST_P(LargeModuleErrors, KeepTheirPositions) {
+    const LargeModuleError& c = GetParam();
+    const int line = c.in_main ? main_line + 1 : main_line - 2;
+    EXPECT_EQ(compile(module(c.last_body, c.main)), std::string(c.message) + " at " +
+                                                        std::to_string(line) + ":" +
+                                                        std::to_string(c.column));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptRun, LargeModuleErrors,
+    testing::Values(LargeModuleError{"operand_types", "Result := a + 'x' * b;", "F0(1);",
+                                     "Incompatible types", false, 22},
+                    LargeModuleError{"undeclared", "Result := Missing;", "F0(1);",
+                                     "Undeclared identifier: 'Missing'", false, 20},
+                    LargeModuleError{"argument_type", "Result := a;", "F0(1, 'x');",
+                                     "Incompatible types: 'Integer', 'String'", true, 9}),
+    [](const testing::TestParamInfo<LargeModuleError>& info) { return info.param.name; });
+
 } // namespace
 } // namespace veltran
