@@ -118,6 +118,8 @@ TEST(XmlDocument, MalformedDocumentsAreInvalidFileFormat) {
         "<?xml?><a><b/>",             // root never closed
         "<?xml?></a>",                // closing tag with nothing open
         "<?xml?><a><!-- open comment ></a>",
+        "<?xml?><></ x>",    // root without a name
+        "<?xml?><a></></a>", // child without a name
     };
     for (const char* text : cases) {
         TfsXMLDocument doc;

@@ -70,6 +70,8 @@ TfsXMLReader::TTag TfsXMLReader::read_tag() {
         rest = trim_view(rest.substr(0, rest.size() - 1));
         tag.empty = true;
     }
+    // An element without a name would be written back as text that reads differently.
+    if (tag.name.empty() || tag.name == "/") RaiseException();
     tag.attributes = utf8_to_cp1252(rest);
     return tag;
 }
