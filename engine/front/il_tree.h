@@ -76,14 +76,20 @@ private:
     std::string_view pooled() const;
     TfsPoint pos1() const;
 
+    TfsILIndex first_kid() const { return count_ ? kids_ : 0; }
+
+    // A large module holds hundreds of thousands of elements at once, so an
+    // element packs its fields: the name and shape share a word, and a leaf,
+    // which has no children, keeps its text's size where others keep their
+    // first child.
     const TfsILTree* tree_ = nullptr;
-    TfsILIndex name_ = 0;
-    TfsILShape shape_ = TfsILShape::Raw;
+    TfsILIndex name_ : 24 = 0;
+    TfsILShape shape_ : 8 = TfsILShape::Raw;
     // In the pool: the token, the unit name, the raw attributes, or for
-    // Expr the bytes of pos1 (most elements have no pos1).
+    // Expr the bytes of pos1 (most elements have no pos1). The few unit
+    // names and raw attributes carry their size before their bytes.
     TfsILIndex text_ = 0;
-    TfsILIndex text_size_ = 0;
-    TfsILIndex kids_ = 0; // first child's entry in the tree's child list
+    TfsILIndex kids_ = 0; // first child's entry in the tree's child list; a leaf's text size
     TfsILIndex count_ = 0;
     TfsPoint pos_;
 };
@@ -155,6 +161,7 @@ private:
     static constexpr TfsILIndex big_chunk = first_chunk << last_growth;
     static constexpr TfsILIndex growth_end = first_chunk * ((2u << last_growth) - 1);
     static constexpr TfsILIndex max_elements = 1u << 31;
+    static constexpr TfsILIndex max_names = 1u << 24;
     static unsigned chunk_of(TfsILIndex index) {
         if (index >= growth_end) return last_growth + 1 + (index - growth_end) / big_chunk;
         return static_cast<unsigned>(std::bit_width(index / first_chunk + 1) - 1);
