@@ -59,15 +59,16 @@ std::string_view TfsILElement::Name() const {
 }
 
 std::string_view TfsILElement::pooled() const {
-    const std::string_view pool = tree_->pool_;
+    if (shape_ == TfsILShape::Node) return {};
+    const std::string_view pool = tree_->pool_from(text_);
     switch (shape_) {
-    case TfsILShape::Leaf: return pool.substr(text_, kids_);
-    case TfsILShape::Expr: return pool.substr(text_, sizeof(TfsPoint));
-    case TfsILShape::Node: return {};
+    case TfsILShape::Leaf: return pool.substr(0, kids_);
+    case TfsILShape::Expr: return pool.substr(0, sizeof(TfsPoint));
+    case TfsILShape::Node:
     case TfsILShape::Uses:
     case TfsILShape::Raw: break;
     }
-    return read_sized(pool, text_);
+    return read_sized(pool, 0);
 }
 
 TfsPoint TfsILElement::pos1() const {
@@ -79,15 +80,15 @@ TfsPoint TfsILElement::pos1() const {
 const TfsILElement& TfsILElement::Items(int index) const {
     if (index < 0 || static_cast<TfsILIndex>(index) >= count_)
         throw std::out_of_range("IL element index");
-    return tree_->at(tree_->kids_[first_kid() + static_cast<TfsILIndex>(index)]);
+    return tree_->at(tree_->kids_of(*this)[index]);
 }
 
 TfsILElement::iterator TfsILElement::begin() const {
-    return iterator(tree_, tree_->kids_.data() + first_kid());
+    return iterator(tree_, tree_->kids_of(*this));
 }
 
 TfsILElement::iterator TfsILElement::end() const {
-    return iterator(tree_, tree_->kids_.data() + first_kid() + count_);
+    return iterator(tree_, tree_->kids_of(*this) + count_);
 }
 
 int TfsILElement::Find(std::string_view name) const {
@@ -149,11 +150,15 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
     // Indexes are 32 bits; the text limit keeps real scripts far below.
     // (Room for the size before the text included.)
     if (size_ >= max_elements ||
-        pool_.size() + text.size() + 8 >= std::numeric_limits<TfsILIndex>::max())
+        pool_size() + text.size() + 8 >= std::numeric_limits<TfsILIndex>::max())
         throw TfsError("Text too long");
-    if (chunk_of(size_) == chunks_.size())
-        chunks_.push_back(std::make_unique<TfsILElement[]>(
-            chunk_capacity(static_cast<unsigned>(chunks_.size()))));
+    const unsigned chunk = chunk_of(size_);
+    if (chunk == chunks_.size())
+        chunks_.push_back(std::make_unique<TfsILElement[]>(chunk_capacity(chunk)));
+    if (size_ == chunk_start(chunk)) {
+        chunk_marks_.resize(chunk + 1);
+        chunk_marks_[chunk] = Mark();
+    }
     TfsILElement& e = slot(size_++);
     e = TfsILElement();
     e.tree_ = this;
@@ -164,7 +169,7 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
         append_sized(pool_, text);
     else
         pool_.append(text);
-    e.kids_ = static_cast<TfsILIndex>(shape == TfsILShape::Leaf ? text.size() : kids_.size());
+    e.kids_ = shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
     e.count_ = static_cast<TfsILIndex>(kids.size());
     kids_.insert(kids_.end(), kids.begin(), kids.end());
     return e;
@@ -258,8 +263,8 @@ TfsILIndex TfsILTree::add_post_order(const TSource& root, TAdd add_one) {
 
 void TfsILTree::Rewind(TMark mark) {
     size_ = mark.elements;
-    kids_.resize(mark.kids);
-    pool_.resize(mark.pool);
+    kids_.resize(mark.kids - kids_base_);
+    pool_.resize(mark.pool - pool_base_);
 }
 
 void TfsILTree::ShrinkToFit() {
@@ -282,18 +287,35 @@ TfsILIndex TfsILTree::FirstOf(const TfsILElement& e) const {
     while (!pending.empty()) {
         const TfsILElement& item = at(pending.back());
         pending.pop_back();
-        for (TfsILIndex k = item.first_kid(); k < item.first_kid() + item.count_; ++k) {
-            first = std::min(first, kids_[k]);
-            pending.push_back(kids_[k]);
+        for (const TfsILIndex* k = kids_of(item); k < kids_of(item) + item.count_; ++k) {
+            first = std::min(first, *k);
+            pending.push_back(*k);
         }
     }
     return first;
 }
 
 void TfsILTree::ReleaseBelow(TfsILIndex index) {
-    for (unsigned chunk = 0;
-         chunk < chunks_.size() && chunk_start(chunk) + chunk_capacity(chunk) <= index; ++chunk)
+    unsigned chunk = 0;
+    for (; chunk < chunks_.size() && chunk_start(chunk) + chunk_capacity(chunk) <= index; ++chunk)
         chunks_[chunk].reset();
+    if (chunk < chunks_.size() && chunk_start(chunk) < size_) drop_before(chunk_marks_[chunk]);
+}
+
+void TfsILTree::drop_before(TMark mark) {
+    // What stays is moved: only worth it once at least half of it can go,
+    // which keeps the moving in proportion to the tree's size.
+    const std::size_t kids_gone = mark.kids - kids_base_;
+    if (kids_gone > 0 && kids_gone * 2 >= kids_.size()) {
+        kids_ = std::vector<TfsILIndex>(kids_.begin() + static_cast<std::ptrdiff_t>(kids_gone),
+                                        kids_.end());
+        kids_base_ = mark.kids;
+    }
+    const std::size_t pool_gone = mark.pool - pool_base_;
+    if (pool_gone > 0 && pool_gone * 2 >= pool_.size()) {
+        pool_ = pool_.substr(pool_gone);
+        pool_base_ = mark.pool;
+    }
 }
 
 void TfsILTree::ToXml(const TfsILElement& source, TfsXMLItem& target) {

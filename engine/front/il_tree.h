@@ -76,8 +76,6 @@ private:
     std::string_view pooled() const;
     TfsPoint pos1() const;
 
-    TfsILIndex first_kid() const { return count_ ? kids_ : 0; }
-
     // A large module holds hundreds of thousands of elements at once, so an
     // element packs its fields: the name and shape share a word, and a leaf,
     // which has no children, keeps its text's size where others keep their
@@ -133,7 +131,9 @@ public:
     struct TMark {
         TfsILIndex elements, kids, pool;
     };
-    TMark Mark() const { return {size_, static_cast<TfsILIndex>(kids_.size()), pool_size()}; }
+    TMark Mark() const {
+        return {size_, kids_base_ + static_cast<TfsILIndex>(kids_.size()), pool_size()};
+    }
     void Rewind(TMark mark);
     // Gives back the room kept for growing, once nothing more is added.
     void ShrinkToFit();
@@ -145,7 +145,8 @@ public:
     TfsILIndex IndexOf(const TfsILElement& e) const;
     // The lowest index in e's subtree.
     TfsILIndex FirstOf(const TfsILElement& e) const;
-    // Frees the chunks whose elements all have indexes below `index`.
+    // Frees the chunks whose elements all have indexes below `index`, and
+    // the child entries and texts of their elements.
     void ReleaseBelow(TfsILIndex index);
 
     // The IL document's element for an element of this tree.
@@ -182,13 +183,27 @@ private:
                       std::span<const TfsILIndex> kids);
     template <class TSource, class TAdd>
     TfsILIndex add_post_order(const TSource& root, TAdd add_one);
-    TfsILIndex pool_size() const { return static_cast<TfsILIndex>(pool_.size()); }
+    TfsILIndex pool_size() const { return pool_base_ + static_cast<TfsILIndex>(pool_.size()); }
+    const TfsILIndex* kids_of(const TfsILElement& e) const {
+        return kids_.data() + (e.count_ ? e.kids_ - kids_base_ : 0);
+    }
+    std::string_view pool_from(TfsILIndex at) const {
+        return std::string_view(pool_).substr(at - pool_base_);
+    }
+    void drop_before(TMark mark);
     TfsILIndex last() const { return size_ - 1; }
 
     std::vector<std::unique_ptr<TfsILElement[]>> chunks_;
     TfsILIndex size_ = 0;
+    // Where the first element of each chunk starts in the child list and the
+    // pool: what lies before belongs to earlier chunks only.
+    std::vector<TMark> chunk_marks_;
+    // The child list and the pool without what released elements held;
+    // offsets stay those of the whole.
     std::vector<TfsILIndex> kids_;
+    TfsILIndex kids_base_ = 0;
     std::string pool_;
+    TfsILIndex pool_base_ = 0;
     std::map<std::string, TfsILIndex, std::less<>> name_index_;
     std::vector<const std::string*> names_; // the keys above, by index
     TfsILIndex root_ = 0;

@@ -131,6 +131,35 @@ TEST(ILTree, ElementsKeepTheirPlaceAcrossChunksAndRewinds) {
     EXPECT_THROW(tree.Root()[2], std::out_of_range);
 }
 
+// A compiler frees the elements of each child of the root once it has built
+// it; the children after it still read whole, their texts included.
+TEST(ILTree, ChildrenAfterAReleaseReadWhole) {
+    TfsILTree tree;
+    const int count = 3000; // many chunks, most of them full size
+    const auto text_of = [](int i) {
+        return std::string(static_cast<std::size_t>(i % 200), 'a') + std::to_string(i);
+    };
+    std::vector<TfsILIndex> children;
+    for (int i = 0; i < count; ++i) {
+        const TfsILIndex parts[] = {
+            tree.AddLeaf(tree.Intern("ident"), text_of(i), {.X = 1, .Y = i + 1}),
+            tree.AddUses(text_of(i + 1), {.X = 2, .Y = i + 1}, {}),
+            tree.AddExpr(tree.Intern("expr"), {.X = 3, .Y = i + 1}, {.X = 4, .Y = i + 1}, {})};
+        children.push_back(tree.AddNode(tree.Intern("proc"), {.X = 5, .Y = i + 1}, parts));
+    }
+    tree.SetRoot(tree.AddNode(tree.Intern("program"), {1, 1}, children));
+    const TfsILElement& root = tree.Root();
+    for (int i = 0; i < count; ++i) {
+        const TfsILElement& child = root[i];
+        ASSERT_EQ(child.Count(), 3);
+        ASSERT_EQ(child[0].Prop("text"), text_of(i)) << "child " << i;
+        ASSERT_EQ(child[1].Prop("unit"), text_of(i + 1)) << "child " << i;
+        ASSERT_EQ(child[2].Prop("pos1"), std::to_string(i + 1) + ":4") << "child " << i;
+        ASSERT_EQ(child.Prop("pos"), std::to_string(i + 1) + ":5");
+        if (i + 1 < count) tree.ReleaseBelow(tree.FirstOf(root[i + 1]));
+    }
+}
+
 // An IL document may nest deeper than any walk: reading it must not use
 // the machine stack per level.
 TEST(ILTree, ADeeplyNestedDocumentCompilesToAnErrorNotACrash) {
