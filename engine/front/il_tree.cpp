@@ -28,14 +28,14 @@ void append_point_attribute(std::string& out, std::string_view name, TfsPoint pt
 // A unit name or raw attribute text in the pool is preceded by its size,
 // seven bits a byte, low bits first; the high bit of a byte says another
 // follows.
-void append_sized(std::string& pool, std::string_view text) {
+void append_sized(TfsILBuffer<char>& pool, std::string_view text) {
     std::size_t size = text.size();
     while (size >= 0x80) {
-        pool += static_cast<char>((size & 0x7f) | 0x80);
+        pool.push_back(static_cast<char>((size & 0x7f) | 0x80));
         size >>= 7;
     }
-    pool += static_cast<char>(size);
-    pool.append(text);
+    pool.push_back(static_cast<char>(size));
+    pool.append(text.data(), text.size());
 }
 
 std::string_view read_sized(std::string_view pool, std::size_t at) {
@@ -168,10 +168,10 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
     if (shape == TfsILShape::Uses || shape == TfsILShape::Raw)
         append_sized(pool_, text);
     else
-        pool_.append(text);
+        pool_.append(text.data(), text.size());
     e.kids_ = shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
     e.count_ = static_cast<TfsILIndex>(kids.size());
-    kids_.insert(kids_.end(), kids.begin(), kids.end());
+    kids_.append(kids.data(), kids.size());
     return e;
 }
 
@@ -307,13 +307,12 @@ void TfsILTree::drop_before(TMark mark) {
     // which keeps the moving in proportion to the tree's size.
     const std::size_t kids_gone = mark.kids - kids_base_;
     if (kids_gone > 0 && kids_gone * 2 >= kids_.size()) {
-        kids_ = std::vector<TfsILIndex>(kids_.begin() + static_cast<std::ptrdiff_t>(kids_gone),
-                                        kids_.end());
+        kids_.drop_front(kids_gone);
         kids_base_ = mark.kids;
     }
     const std::size_t pool_gone = mark.pool - pool_base_;
     if (pool_gone > 0 && pool_gone * 2 >= pool_.size()) {
-        pool_ = pool_.substr(pool_gone);
+        pool_.drop_front(pool_gone);
         pool_base_ = mark.pool;
     }
 }

@@ -6,6 +6,7 @@
 // only written out when the document is asked for (ToXml). Elements read
 // from an IL document keep their attribute text as it was.
 
+#include "engine/front/il_buffer.h"
 #include "engine/front/parser.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ private:
         return kids_.data() + (e.count_ ? e.kids_ - kids_base_ : 0);
     }
     std::string_view pool_from(TfsILIndex at) const {
-        return std::string_view(pool_).substr(at - pool_base_);
+        return std::string_view(pool_.data(), pool_.size()).substr(at - pool_base_);
     }
     void drop_before(TMark mark);
     TfsILIndex last() const { return size_ - 1; }
@@ -200,9 +201,9 @@ private:
     std::vector<TMark> chunk_marks_;
     // The child list and the pool without what released elements held;
     // offsets stay those of the whole.
-    std::vector<TfsILIndex> kids_;
+    TfsILBuffer<TfsILIndex> kids_;
     TfsILIndex kids_base_ = 0;
-    std::string pool_;
+    TfsILBuffer<char> pool_;
     TfsILIndex pool_base_ = 0;
     std::map<std::string, TfsILIndex, std::less<>> name_index_;
     std::vector<const std::string*> names_; // the keys above, by index
