@@ -439,12 +439,19 @@ void TfsScript::AddCodeLine(const std::string& unit_name, std::string_view posit
         if (c < '0' || c > '9' || line > 100000000) return;
         line = line * 10 + (c - '0');
     }
-    unit_lines_[upper_ascii(unit_name)].insert(line);
+    std::vector<int>& lines = unit_lines_[upper_ascii(unit_name)];
+    if (lines.empty() || lines.back() < line) {
+        lines.push_back(line);
+        return;
+    }
+    const auto at = std::lower_bound(lines.begin(), lines.end(), line);
+    if (*at != line) lines.insert(at, line);
 }
 
 bool TfsScript::IsExecutableLine(int line, const std::string& unit_name) const {
     const auto lines = unit_lines_.find(upper_ascii(unit_name));
-    return lines != unit_lines_.end() && lines->second.count(line) != 0;
+    return lines != unit_lines_.end() &&
+           std::binary_search(lines->second.begin(), lines->second.end(), line);
 }
 
 } // namespace veltran

@@ -19,7 +19,6 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -224,7 +223,9 @@ private:
     std::unique_ptr<TfsRunState> own_run_;
     TfsRunState* run_;
     std::string error_msg_, error_pos_, error_unit_;
-    std::map<std::string, std::set<int>> unit_lines_;
+    // Sorted, without repeats: lines come nearly in order, and a large
+    // module has tens of thousands.
+    std::map<std::string, std::vector<int>> unit_lines_;
     TfsScript* main_prog_ = nullptr;
     TfsScript* prog_running_ = nullptr;
     bool is_running_ = false;

@@ -25,36 +25,70 @@ void append_point_attribute(std::string& out, std::string_view name, TfsPoint pt
     out += '"';
 }
 
+// A unit name or raw attribute text in the pool is preceded by its size,
+// seven bits a byte, low bits first; the high bit of a byte says another
+// follows.
+void append_sized(TfsILBuffer<char>& pool, std::string_view text) {
+    std::size_t size = text.size();
+    while (size >= 0x80) {
+        pool.push_back(static_cast<char>((size & 0x7f) | 0x80));
+        size >>= 7;
+    }
+    pool.push_back(static_cast<char>(size));
+    pool.append(text.data(), text.size());
+}
+
+std::string_view read_sized(std::string_view pool, std::size_t at) {
+    std::size_t size = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(pool[at++]);
+        size |= static_cast<std::size_t>(byte & 0x7f) << shift;
+        if (byte < 0x80) break;
+    }
+    return pool.substr(at, size);
+}
+
 } // namespace
 
 // ---- elements -----------------------------------------------------------------------
+
+static_assert(sizeof(TfsILElement) <= 32, "a large module holds its whole IL at once");
 
 std::string_view TfsILElement::Name() const {
     return *tree_->names_[name_];
 }
 
 std::string_view TfsILElement::pooled() const {
-    return std::string_view(tree_->pool_).substr(text_, text_size_);
+    if (shape_ == TfsILShape::Node) return {};
+    const std::string_view pool = tree_->pool_from(text_);
+    switch (shape_) {
+    case TfsILShape::Leaf: return pool.substr(0, kids_);
+    case TfsILShape::Expr: return pool.substr(0, sizeof(TfsPoint));
+    case TfsILShape::Node:
+    case TfsILShape::Uses:
+    case TfsILShape::Raw: break;
+    }
+    return read_sized(pool, 0);
 }
 
 TfsPoint TfsILElement::pos1() const {
     TfsPoint pt;
-    std::memcpy(&pt, tree_->pool_.data() + text_, sizeof pt);
+    std::memcpy(&pt, pooled().data(), sizeof pt);
     return pt;
 }
 
 const TfsILElement& TfsILElement::Items(int index) const {
     if (index < 0 || static_cast<TfsILIndex>(index) >= count_)
         throw std::out_of_range("IL element index");
-    return tree_->at(tree_->kids_[kids_ + static_cast<TfsILIndex>(index)]);
+    return tree_->at(tree_->kids_of(*this)[index]);
 }
 
 TfsILElement::iterator TfsILElement::begin() const {
-    return iterator(tree_, tree_->kids_.data() + kids_);
+    return iterator(tree_, tree_->kids_of(*this));
 }
 
 TfsILElement::iterator TfsILElement::end() const {
-    return iterator(tree_, tree_->kids_.data() + kids_ + count_);
+    return iterator(tree_, tree_->kids_of(*this) + count_);
 }
 
 int TfsILElement::Find(std::string_view name) const {
@@ -105,6 +139,7 @@ std::string TfsILElement::Attributes() const {
 TfsILName TfsILTree::Intern(std::string_view name) {
     const auto found = name_index_.find(name);
     if (found != name_index_.end()) return {found->second};
+    if (names_.size() >= max_names) throw TfsError("Text too long");
     const auto index = static_cast<TfsILIndex>(names_.size());
     names_.push_back(&name_index_.emplace(std::string(name), index).first->first);
     return {index};
@@ -113,23 +148,30 @@ TfsILName TfsILTree::Intern(std::string_view name) {
 TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view text,
                              std::span<const TfsILIndex> kids) {
     // Indexes are 32 bits; the text limit keeps real scripts far below.
+    // (Room for the size before the text included.)
     if (size_ >= max_elements ||
-        pool_.size() + text.size() >= std::numeric_limits<TfsILIndex>::max())
+        pool_size() + text.size() + 8 >= std::numeric_limits<TfsILIndex>::max())
         throw TfsError("Text too long");
-    if (chunk_of(size_) == chunks_.size())
-        chunks_.push_back(std::make_unique<TfsILElement[]>(
-            chunk_capacity(static_cast<unsigned>(chunks_.size()))));
+    const unsigned chunk = chunk_of(size_);
+    if (chunk == chunks_.size())
+        chunks_.push_back(std::make_unique<TfsILElement[]>(chunk_capacity(chunk)));
+    if (size_ == chunk_start(chunk)) {
+        chunk_marks_.resize(chunk + 1);
+        chunk_marks_[chunk] = Mark();
+    }
     TfsILElement& e = slot(size_++);
     e = TfsILElement();
     e.tree_ = this;
     e.name_ = name.index;
     e.shape_ = shape;
     e.text_ = pool_size();
-    e.text_size_ = static_cast<TfsILIndex>(text.size());
-    pool_.append(text);
-    e.kids_ = static_cast<TfsILIndex>(kids_.size());
+    if (shape == TfsILShape::Uses || shape == TfsILShape::Raw)
+        append_sized(pool_, text);
+    else
+        pool_.append(text.data(), text.size());
+    e.kids_ = shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
     e.count_ = static_cast<TfsILIndex>(kids.size());
-    kids_.insert(kids_.end(), kids.begin(), kids.end());
+    kids_.append(kids.data(), kids.size());
     return e;
 }
 
@@ -170,6 +212,10 @@ TfsILIndex TfsILTree::AddRaw(std::string_view name, std::string_view attributes,
 }
 
 TfsILIndex TfsILTree::AddLike(const TfsILElement& source, std::span<const TfsILIndex> kids) {
+    // A leaf's element has no room for children: one that gets some keeps
+    // its attributes as text.
+    if (source.shape_ == TfsILShape::Leaf && !kids.empty())
+        return AddRaw(source.Name(), source.Attributes(), kids);
     // The pool may grow while the source's text is read from it.
     const std::string text(source.pooled());
     add(Intern(source.Name()), source.shape_, text, kids).pos_ = source.pos_;
@@ -217,8 +263,8 @@ TfsILIndex TfsILTree::add_post_order(const TSource& root, TAdd add_one) {
 
 void TfsILTree::Rewind(TMark mark) {
     size_ = mark.elements;
-    kids_.resize(mark.kids);
-    pool_.resize(mark.pool);
+    kids_.resize(mark.kids - kids_base_);
+    pool_.resize(mark.pool - pool_base_);
 }
 
 void TfsILTree::ShrinkToFit() {
@@ -241,18 +287,34 @@ TfsILIndex TfsILTree::FirstOf(const TfsILElement& e) const {
     while (!pending.empty()) {
         const TfsILElement& item = at(pending.back());
         pending.pop_back();
-        for (TfsILIndex k = item.kids_; k < item.kids_ + item.count_; ++k) {
-            first = std::min(first, kids_[k]);
-            pending.push_back(kids_[k]);
+        for (const TfsILIndex* k = kids_of(item); k < kids_of(item) + item.count_; ++k) {
+            first = std::min(first, *k);
+            pending.push_back(*k);
         }
     }
     return first;
 }
 
 void TfsILTree::ReleaseBelow(TfsILIndex index) {
-    for (unsigned chunk = 0;
-         chunk < chunks_.size() && chunk_start(chunk) + chunk_capacity(chunk) <= index; ++chunk)
+    unsigned chunk = 0;
+    for (; chunk < chunks_.size() && chunk_start(chunk) + chunk_capacity(chunk) <= index; ++chunk)
         chunks_[chunk].reset();
+    if (chunk < chunks_.size() && chunk_start(chunk) < size_) drop_before(chunk_marks_[chunk]);
+}
+
+void TfsILTree::drop_before(TMark mark) {
+    // What stays is moved: only worth it once at least half of it can go,
+    // which keeps the moving in proportion to the tree's size.
+    const std::size_t kids_gone = mark.kids - kids_base_;
+    if (kids_gone > 0 && kids_gone * 2 >= kids_.size()) {
+        kids_.drop_front(kids_gone);
+        kids_base_ = mark.kids;
+    }
+    const std::size_t pool_gone = mark.pool - pool_base_;
+    if (pool_gone > 0 && pool_gone * 2 >= pool_.size()) {
+        pool_.drop_front(pool_gone);
+        pool_base_ = mark.pool;
+    }
 }
 
 void TfsILTree::ToXml(const TfsILElement& source, TfsXMLItem& target) {

@@ -6,6 +6,7 @@
 // only written out when the document is asked for (ToXml). Elements read
 // from an IL document keep their attribute text as it was.
 
+#include "engine/front/il_buffer.h"
 #include "engine/front/parser.h"
 
 #include <algorithm>
@@ -76,14 +77,18 @@ private:
     std::string_view pooled() const;
     TfsPoint pos1() const;
 
+    // A large module holds hundreds of thousands of elements at once, so an
+    // element packs its fields: the name and shape share a word, and a leaf,
+    // which has no children, keeps its text's size where others keep their
+    // first child.
     const TfsILTree* tree_ = nullptr;
-    TfsILIndex name_ = 0;
-    TfsILShape shape_ = TfsILShape::Raw;
+    TfsILIndex name_ : 24 = 0;
+    TfsILShape shape_ : 8 = TfsILShape::Raw;
     // In the pool: the token, the unit name, the raw attributes, or for
-    // Expr the bytes of pos1 (most elements have no pos1).
+    // Expr the bytes of pos1 (most elements have no pos1). The few unit
+    // names and raw attributes carry their size before their bytes.
     TfsILIndex text_ = 0;
-    TfsILIndex text_size_ = 0;
-    TfsILIndex kids_ = 0; // first child's entry in the tree's child list
+    TfsILIndex kids_ = 0; // first child's entry in the tree's child list; a leaf's text size
     TfsILIndex count_ = 0;
     TfsPoint pos_;
 };
@@ -127,7 +132,9 @@ public:
     struct TMark {
         TfsILIndex elements, kids, pool;
     };
-    TMark Mark() const { return {size_, static_cast<TfsILIndex>(kids_.size()), pool_size()}; }
+    TMark Mark() const {
+        return {size_, kids_base_ + static_cast<TfsILIndex>(kids_.size()), pool_size()};
+    }
     void Rewind(TMark mark);
     // Gives back the room kept for growing, once nothing more is added.
     void ShrinkToFit();
@@ -139,7 +146,8 @@ public:
     TfsILIndex IndexOf(const TfsILElement& e) const;
     // The lowest index in e's subtree.
     TfsILIndex FirstOf(const TfsILElement& e) const;
-    // Frees the chunks whose elements all have indexes below `index`.
+    // Frees the chunks whose elements all have indexes below `index`, and
+    // the child entries and texts of their elements.
     void ReleaseBelow(TfsILIndex index);
 
     // The IL document's element for an element of this tree.
@@ -155,6 +163,7 @@ private:
     static constexpr TfsILIndex big_chunk = first_chunk << last_growth;
     static constexpr TfsILIndex growth_end = first_chunk * ((2u << last_growth) - 1);
     static constexpr TfsILIndex max_elements = 1u << 31;
+    static constexpr TfsILIndex max_names = 1u << 24;
     static unsigned chunk_of(TfsILIndex index) {
         if (index >= growth_end) return last_growth + 1 + (index - growth_end) / big_chunk;
         return static_cast<unsigned>(std::bit_width(index / first_chunk + 1) - 1);
@@ -175,13 +184,27 @@ private:
                       std::span<const TfsILIndex> kids);
     template <class TSource, class TAdd>
     TfsILIndex add_post_order(const TSource& root, TAdd add_one);
-    TfsILIndex pool_size() const { return static_cast<TfsILIndex>(pool_.size()); }
+    TfsILIndex pool_size() const { return pool_base_ + static_cast<TfsILIndex>(pool_.size()); }
+    const TfsILIndex* kids_of(const TfsILElement& e) const {
+        return kids_.data() + (e.count_ ? e.kids_ - kids_base_ : 0);
+    }
+    std::string_view pool_from(TfsILIndex at) const {
+        return std::string_view(pool_.data(), pool_.size()).substr(at - pool_base_);
+    }
+    void drop_before(TMark mark);
     TfsILIndex last() const { return size_ - 1; }
 
     std::vector<std::unique_ptr<TfsILElement[]>> chunks_;
     TfsILIndex size_ = 0;
-    std::vector<TfsILIndex> kids_;
-    std::string pool_;
+    // Where the first element of each chunk starts in the child list and the
+    // pool: what lies before belongs to earlier chunks only.
+    std::vector<TMark> chunk_marks_;
+    // The child list and the pool without what released elements held;
+    // offsets stay those of the whole.
+    TfsILBuffer<TfsILIndex> kids_;
+    TfsILIndex kids_base_ = 0;
+    TfsILBuffer<char> pool_;
+    TfsILIndex pool_base_ = 0;
     std::map<std::string, TfsILIndex, std::less<>> name_index_;
     std::vector<const std::string*> names_; // the keys above, by index
     TfsILIndex root_ = 0;

@@ -175,11 +175,12 @@ void TfsParser::AddKeyword(std::string_view word) {
 void TfsParser::SetText(std::string_view text) {
     if (text.size() >= static_cast<std::size_t>(INT_MAX)) throw TfsError("Text too long");
     // Sized to the text, and the last text's storage goes: a long text set
-    // to empty frees it.
+    // to empty frees it. (Swapped, not moved: a move from a short string
+    // copies into the old storage and keeps it.)
     std::string copy;
     copy.reserve(text.size() + 1);
     copy.append(text).push_back('\0');
-    text_ = std::move(copy);
+    text_.swap(copy);
     size_ = static_cast<int>(text.size());
     position_ = last_position_ = 1;
     y_list_ = std::vector<int>{0};

@@ -22,11 +22,15 @@ std::string save(const TfsXMLItem& root) {
 // document element written from it, whatever its text holds.
 TEST(ILTree, ElementsReadLikeTheDocumentWrittenFromThem) {
     TfsILTree tree;
-    const std::string texts[] = {"", "x", "'a\"b'", "&#65;", "&quot;", "l1\r\nl2", "<>&"};
+    // Texts of 128 bytes and more need more than one byte for their size.
+    const std::string long_text(300, 'q');
+    const std::string texts[] = {"",       "x",        "'a\"b'",  "&#65;",
+                                 "&quot;", "l1\r\nl2", long_text, "<>&"};
     std::vector<TfsILIndex> kids;
     for (const std::string& text : texts)
         kids.push_back(tree.AddLeaf(tree.Intern("string"), text, {.X = 3, .Y = 7}));
     kids.push_back(tree.AddUses("u\"nit&#1;", {.X = 2, .Y = 1}, {}));
+    kids.push_back(tree.AddUses(long_text, {.X = 2, .Y = 1}, {}));
     kids.push_back(tree.AddExpr(tree.Intern("expr"), {.X = 12, .Y = 4}, {.X = 1000, .Y = 9}, {}));
     kids.push_back(tree.AddNode(tree.Intern("ifstmt"), {.X = 5, .Y = 2}, {}));
     kids.push_back(tree.AddLeaf("node", "w", "not a position"));
@@ -44,8 +48,33 @@ TEST(ILTree, ElementsReadLikeTheDocumentWrittenFromThem) {
     }
     EXPECT_EQ(tree.Root()[0].Prop("text"), "");
     EXPECT_EQ(tree.Root()[2].Prop("text"), "'a\"b'");
-    EXPECT_EQ(tree.Root()[8].Prop("pos1"), "9:1000");
-    EXPECT_EQ(tree.Root()[10].Prop("pos"), "not a position");
+    EXPECT_EQ(tree.Root()[6].Prop("text"), long_text);
+    EXPECT_EQ(tree.Root()[8].Prop("unit"), "u\"nit&#1;");
+    EXPECT_EQ(tree.Root()[9].Prop("unit"), long_text);
+    EXPECT_EQ(tree.Root()[10].Prop("pos1"), "9:1000");
+    EXPECT_EQ(tree.Root()[12].Prop("pos"), "not a position");
+}
+
+// An element copied with other children keeps its name and attributes,
+// whatever its kind, a leaf included.
+TEST(ILTree, AnElementGivenOtherChildrenKeepsItsAttributes) {
+    TfsILTree tree;
+    const TfsILIndex child[] = {tree.AddNode(tree.Intern("ident"), {.X = 1, .Y = 1}, {})};
+    const TfsILIndex sources[] = {
+        tree.AddLeaf(tree.Intern("node"), "With", {.X = 4, .Y = 2}),
+        tree.AddExpr(tree.Intern("expr"), {.X = 1, .Y = 3}, {.X = 7, .Y = 3}, child),
+        tree.AddUses("Unit1", {.X = 6, .Y = 1}, child),
+        tree.AddRaw("var", R"(pos="5:5" extra="e")", child)};
+    for (const TfsILIndex source : sources) {
+        const TfsILElement& original = tree.at(source);
+        TfsILTree copy;
+        const TfsILIndex kids[] = {copy.AddLeaf(copy.Intern("node"), "x", {.X = 2, .Y = 9})};
+        copy.SetRoot(copy.AddLike(original, kids));
+        EXPECT_EQ(copy.Root().Name(), original.Name());
+        EXPECT_EQ(copy.Root().Attributes(), original.Attributes());
+        ASSERT_EQ(copy.Root().Count(), 1) << original.Name();
+        EXPECT_EQ(copy.Root()[0].Prop("text"), "x");
+    }
 }
 
 // A document read back keeps its attribute texts and order exactly, and
@@ -100,6 +129,35 @@ TEST(ILTree, ElementsKeepTheirPlaceAcrossChunksAndRewinds) {
     }
     EXPECT_EQ(tree.Root()[1].Prop("text"), std::to_string(count - 1));
     EXPECT_THROW(tree.Root()[2], std::out_of_range);
+}
+
+// A compiler frees the elements of each child of the root once it has built
+// it; the children after it still read whole, their texts included.
+TEST(ILTree, ChildrenAfterAReleaseReadWhole) {
+    TfsILTree tree;
+    const int count = 3000; // many chunks, most of them full size
+    const auto text_of = [](int i) {
+        return std::string(static_cast<std::size_t>(i % 200), 'a') + std::to_string(i);
+    };
+    std::vector<TfsILIndex> children;
+    for (int i = 0; i < count; ++i) {
+        const TfsILIndex parts[] = {
+            tree.AddLeaf(tree.Intern("ident"), text_of(i), {.X = 1, .Y = i + 1}),
+            tree.AddUses(text_of(i + 1), {.X = 2, .Y = i + 1}, {}),
+            tree.AddExpr(tree.Intern("expr"), {.X = 3, .Y = i + 1}, {.X = 4, .Y = i + 1}, {})};
+        children.push_back(tree.AddNode(tree.Intern("proc"), {.X = 5, .Y = i + 1}, parts));
+    }
+    tree.SetRoot(tree.AddNode(tree.Intern("program"), {1, 1}, children));
+    const TfsILElement& root = tree.Root();
+    for (int i = 0; i < count; ++i) {
+        const TfsILElement& child = root[i];
+        ASSERT_EQ(child.Count(), 3);
+        ASSERT_EQ(child[0].Prop("text"), text_of(i)) << "child " << i;
+        ASSERT_EQ(child[1].Prop("unit"), text_of(i + 1)) << "child " << i;
+        ASSERT_EQ(child[2].Prop("pos1"), std::to_string(i + 1) + ":4") << "child " << i;
+        ASSERT_EQ(child.Prop("pos"), std::to_string(i + 1) + ":5");
+        if (i + 1 < count) tree.ReleaseBelow(tree.FirstOf(root[i + 1]));
+    }
 }
 
 // An IL document may nest deeper than any walk: reading it must not use

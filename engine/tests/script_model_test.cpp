@@ -199,6 +199,17 @@ TEST(LineIndex, RemembersLinesPerUnit) {
     EXPECT_FALSE(script.IsExecutableLine(7));
 }
 
+// A nested procedure's lines come after those of the block around it.
+TEST(LineIndex, FindsLinesAddedOutOfOrder) {
+    TfsScript script;
+    for (const char* pos : {"10:1", "3:1", "12:1", "7:1", "3:4", "10:2", "1:1"})
+        script.AddCodeLine("", pos);
+    for (int line = 0; line <= 13; ++line) {
+        const bool added = line == 1 || line == 3 || line == 7 || line == 10 || line == 12;
+        EXPECT_EQ(script.IsExecutableLine(line), added) << "line " << line;
+    }
+}
+
 // ---- declaration strings -------------------------------------------------------
 
 struct DeclarationCase {
