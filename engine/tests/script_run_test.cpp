@@ -93,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
             "var i, n: Integer; begin while i < 4 do begin i := i + 1; if i = 2 then continue; "
             "n := n + i end; Log(n) end.",
             "8"},
+        ProgramCase{"variable_op_variable_reads_both_afresh_each_time",
+                    "var a, b, v: Variant; i: Integer; begin a := 1; b := 0; for i := 1 to 4 do "
+                    "begin b := b + a; a := a + a end; Log(b); v := 'ab'; v := v + v; Log(v); "
+                    "i := 3; i := i * i; Log(i) end.",
+                    "15 abab 9"},
         ProgramCase{"continue_in_repeat_still_tests",
                     "var i: Integer; begin repeat i := i + 1; continue; until i = 3; Log(i) end.",
                     "3"},
