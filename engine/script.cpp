@@ -27,6 +27,7 @@ public:
             run_.hook = hooked ? &hooked->OnRunLine : nullptr;
             run_.hook_interval = hooked ? std::max(1, hooked->RunLineInterval) : 1;
             run_.hook_countdown = run_.hook_interval;
+            run_.traced = run_.hook || run_.step_limited;
             run_.error_pos = nullptr;
             run_.error = nullptr;
             run_.stack_limit = fs_machine_stack_limit();

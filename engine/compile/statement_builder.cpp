@@ -209,7 +209,11 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
         return with_operator(*op, [&](auto operation) -> std::unique_ptr<TfsStatement> {
             using Op = decltype(operation);
             if (const Variant* c = value->constant())
-                return std::make_unique<TfsVarCompoundConstStmt<Store, Op>>(scope, pos, slot, *c);
+                return std::make_unique<TfsVarCompoundValueStmt<Store, Op, Variant>>(scope, pos,
+                                                                                     slot, *c);
+            if (const Variant* s = value->storage())
+                return std::make_unique<TfsVarCompoundValueStmt<Store, Op, const Variant&>>(
+                    scope, pos, slot, *s);
             return std::make_unique<TfsVarCompoundStmt<Store, Op>>(scope, pos, slot,
                                                                    std::move(value));
         });

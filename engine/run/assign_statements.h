@@ -75,20 +75,22 @@ private:
     TfsNodePtr expression_;
 };
 
-// slot := slot op constant.
-template <class Store, class Op> class TfsVarCompoundConstStmt : public TfsStatement {
+// slot := slot op operand, where the operand is a constant (Operand is
+// Variant: a copy kept here) or a variable (const Variant&: read in place).
+template <class Store, class Op, class Operand>
+class TfsVarCompoundValueStmt : public TfsStatement {
 public:
-    TfsVarCompoundConstStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
-                            Variant constant)
-        : TfsStatement(program, where), slot_(slot), constant_(std::move(constant)) {}
+    TfsVarCompoundValueStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                            const Variant& operand)
+        : TfsStatement(program, where), slot_(slot), operand_(operand) {}
     void Execute() override {
         if (!begin()) return;
-        Store::put(slot_, Op::apply(slot_, constant_));
+        Store::put(slot_, Op::apply(slot_, operand_));
     }
 
 private:
     Variant& slot_;
-    Variant constant_;
+    Operand operand_;
 };
 
 // s := s + e on a string variable.

@@ -90,18 +90,29 @@ using TfsIntNotEqual = TfsIntCompare<TfsOpNotEqual, fs_int_not_equal>;
 struct TfsIntSlotOperand {
     const Variant* slot;
     std::int64_t get_int() const { return slot->is_int32() ? slot->int_value() : slot->to_int64(); }
+    bool get_int32(std::int32_t& out) const {
+        if (!slot->is_int32()) return false;
+        out = slot->int_value();
+        return true;
+    }
     const Variant& get() const { return *slot; }
     bool may_call() const { return false; }
 };
 struct TfsIntConstOperand {
     Variant value;
     std::int64_t get_int() const { return value.int64_value(); }
+    bool get_int32(std::int32_t& out) const {
+        if (!value.is_int32()) return false;
+        out = value.int_value();
+        return true;
+    }
     const Variant& get() const { return value; }
     bool may_call() const { return false; }
 };
 struct TfsIntNodeOperand {
     TfsNodePtr node;
     std::int64_t get_int() const { return node->eval_int(); }
+    bool get_int32(std::int32_t& out) const { return node->eval_int32(out); }
     Variant get() const { return node->eval(); }
     bool may_call() const { return node->may_call(); }
 };
@@ -116,8 +127,23 @@ public:
         if constexpr (comparison) {
             return Variant(eval_bool());
         } else {
+            // Most values are Integers: no Variant for each operand then.
+            std::int32_t r;
+            if (eval_int32(r)) return Variant(r);
             const Variant a = left_.get();
             return Op::apply(a, right_.get());
+        }
+    }
+    bool eval_int32(std::int32_t& out) override {
+        if constexpr (comparison) {
+            return false;
+        } else {
+            std::int32_t a, b;
+            if (!left_.get_int32(a) || !right_.get_int32(b)) return false;
+            const std::int64_t r = Op::apply_int(a, b);
+            if (r != static_cast<std::int32_t>(r)) return false;
+            out = static_cast<std::int32_t>(r);
+            return true;
         }
     }
     bool eval_bool() override {
@@ -150,6 +176,9 @@ private:
 template <class Node> struct TfsIntFormOperand {
     TfsNodePtr node;
     std::int64_t get_int() const { return static_cast<Node&>(*node).Node::eval_int(); }
+    bool get_int32(std::int32_t& out) const {
+        return static_cast<Node&>(*node).Node::eval_int32(out);
+    }
     Variant get() const { return node->eval(); }
     bool may_call() const { return false; }
 };
@@ -174,9 +203,19 @@ auto with_int_form(TfsNode& node, F&& f)
 class TfsIntNegNode : public TfsNode {
 public:
     explicit TfsIntNegNode(TfsNodePtr operand) : operand_(std::move(operand)) {}
-    Variant eval() override { return var_neg(operand_->eval()); }
+    Variant eval() override {
+        std::int32_t r;
+        if (eval_int32(r)) return Variant(r);
+        return var_neg(operand_->eval());
+    }
     bool is_int() const override { return true; }
     std::int64_t eval_int() override { return TfsIntSub::apply_int(0, operand_->eval_int()); }
+    bool eval_int32(std::int32_t& out) override {
+        std::int32_t v;
+        if (!operand_->eval_int32(v) || v == INT32_MIN) return false;
+        out = -v;
+        return true;
+    }
     bool may_call() const override { return operand_->may_call(); }
 
 private:

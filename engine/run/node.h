@@ -27,6 +27,12 @@ public:
     // (stored into an Integer variable, compared, used as a bound).
     virtual bool is_int() const { return false; }
     virtual std::int64_t eval_int() { return eval().to_int64(); }
+    // The Integer eval() gives, when the integer expression's operands and
+    // every intermediate result are 32-bit Integers (as they nearly always
+    // are); false otherwise, and then eval() must give the value. A node
+    // that may run code answers false before evaluating anything, so that
+    // nothing runs twice.
+    virtual bool eval_int32(std::int32_t&) { return false; }
 
     // Writable designators store the value (converted as their target
     // converts); every other node ignores it, which is what a by-reference
@@ -56,6 +62,11 @@ public:
         return value_.vtype() == varInteger || value_.vtype() == varInt64;
     }
     std::int64_t eval_int() override { return value_.int64_value(); }
+    bool eval_int32(std::int32_t& out) override {
+        if (!value_.is_int32()) return false;
+        out = value_.int_value();
+        return true;
+    }
     const Variant* constant() const override { return &value_; }
     bool may_call() const override { return false; }
 

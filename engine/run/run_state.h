@@ -77,6 +77,9 @@ struct TfsRunState {
     // Statements and loop passes left before the step limit stops the run.
     std::int64_t steps_left = 0;
     bool step_limited = false;
+    // Whether statements must do more than their own work: a hook or a step
+    // limit. Set with them, so that each statement tests one flag.
+    bool traced = false;
     bool limit_reached = false;
     // Terminate was called; stays set until the outermost call returns.
     bool terminated = false;
@@ -96,9 +99,6 @@ struct TfsRunState {
     // Called while an error passes a statement; only the first statement a
     // given error passes is recorded.
     void note_error_at(const TfsSourcePos& where);
-
-    // Whether statements must do more than their own work (hook, step limit).
-    bool traced() const { return hook != nullptr || step_limited; }
 
     void check_machine_stack() const {
         if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stack_limit)

@@ -27,7 +27,9 @@ bool TfsStatement::run_pass() {
     run_children();
     // Each pass also reaches the hook at the loop's own position, so that a
     // loop with an empty body can still be watched and terminated.
-    if (run_.traced()) begin();
+    if (run_.traced) begin();
+    // Most passes end with no flag set.
+    if (!flags_) return true;
     if (stopped()) return false;
     clear_flag(fs_continue_flag);
     return true;

@@ -62,7 +62,7 @@ protected:
     // last; the run-line hook and the step limit.
     // False when the run is terminated and the statement must not run.
     bool begin() {
-        if (!run_.traced()) {
+        if (!run_.traced) {
             run_.began = &where_;
             return true;
         }

@@ -9,11 +9,19 @@
 namespace veltran {
 
 struct TfsStoreRaw {
-    static void put(Variant& slot, Variant value) { slot = std::move(value); }
+    static void put(Variant& slot, const Variant& value) { slot = value; }
+    static void put(Variant& slot, Variant&& value) { slot = std::move(value); }
 };
 
 struct TfsStoreInt {
-    static void put(Variant& slot, Variant value) {
+    // A stored value's Integer is set in place, without a copy to move from.
+    static void put(Variant& slot, const Variant& value) {
+        if (value.is_int32())
+            slot.set_int(value.int_value());
+        else
+            slot = Variant(value.to_int());
+    }
+    static void put(Variant& slot, Variant&& value) {
         if (value.is_int32())
             slot = std::move(value);
         else

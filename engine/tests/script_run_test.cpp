@@ -93,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
             "var i, n: Integer; begin while i < 4 do begin i := i + 1; if i = 2 then continue; "
             "n := n + i end; Log(n) end.",
             "8"},
+        ProgramCase{"variable_op_variable_reads_both_afresh_each_time",
+                    "var a, b, v: Variant; i: Integer; begin a := 1; b := 0; for i := 1 to 4 do "
+                    "begin b := b + a; a := a + a end; Log(b); v := 'ab'; v := v + v; Log(v); "
+                    "i := 3; i := i * i; Log(i) end.",
+                    "15 abab 9"},
         ProgramCase{"continue_in_repeat_still_tests",
                     "var i: Integer; begin repeat i := i + 1; continue; until i = 3; Log(i) end.",
                     "3"},
@@ -210,6 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "Log(i - 8 < 0); k := i div 2; Log(k); i := 2147483647; Log(i + 1 > 0); "
                     "if i mod 0 = 0 then Log('never') end.",
                     "True True True 3 True raised EDivByZero: Division by zero"},
+        ProgramCase{"integer_results_keep_their_kind_where_an_intermediate_leaves_32_bits",
+                    "var i, j: Integer; v: Variant; a: array[3] of Integer; begin "
+                    "i := 2147483647; j := -2147483648; "
+                    "v := i + 1 - 1; Log(VarType(v)); v := (i * 4) div 4; Log(VarType(v)); "
+                    "v := i - 1 + 1; Log(VarType(v)); v := -j; Log(VarType(v)); Log(v); "
+                    "v := -(j + 1); Log(VarType(v)); Log(v); "
+                    "a[0] := i + 1 - 1; Log(VarType(a[0])); "
+                    "a[1] := i * 2 - i; Log(VarType(a[1])); Log(a[1]); "
+                    "a[2] := j mod (-1); Log(VarType(a[2])); Log(a[2]); "
+                    "v := j div (-1); Log(VarType(v)); Log(v); "
+                    "v := 7 mod i - 3; Log(VarType(v)); Log(v) end.",
+                    "20 20 3 20 2147483648 3 2147483647 20 20 2147483647 3 0 20 2147483648 3 4"},
         ProgramCase{"variant_text_adds_numerically",
                     "var v: Variant; begin v := '5'; Log(v + 1); Log(1 + v) end.", "6 6"},
         ProgramCase{"integer_overflow_widens_then_fails_on_store",
