@@ -194,8 +194,11 @@ void TfsParser::SetPosition(int position) {
     position_ = last_position_ = std::clamp(position, 1, size_ + 1);
 }
 
+// Asked at nearly every blank skip for each comment opener; the first
+// character settles almost every answer without a call to compare.
 bool TfsParser::starts_with(int position, std::string_view s) const {
     return !s.empty() && position + static_cast<int>(s.size()) - 1 <= size_ &&
+           at(position) == s.front() &&
            std::string_view(text_).substr(static_cast<std::size_t>(position - 1), s.size()) == s;
 }
 
@@ -265,8 +268,9 @@ bool TfsParser::skip_block(const TCommentPair& pair) {
     if (pair.close.empty() || !starts_with(position_, pair.open)) return false;
     const int close = static_cast<int>(pair.close.size());
     position_ = std::min(position_ + close, size_ + 1);
-    while (position_ <= size_ && !starts_with(position_, pair.close))
-        ++position_;
+    const std::size_t found = std::string_view(text_.data(), static_cast<std::size_t>(size_))
+                                  .find(pair.close, static_cast<std::size_t>(position_ - 1));
+    position_ = found == std::string_view::npos ? size_ + 1 : static_cast<int>(found) + 1;
     position_ = std::min(position_ + close, size_ + 1);
     return true;
 }

@@ -64,6 +64,7 @@ TEST(Codepage, ValidatesUtf8) {
     EXPECT_TRUE(is_valid_utf8("plain \xC3\xA9"));
     EXPECT_FALSE(is_valid_utf8("\xE9t\xE9"));
     EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));
+    EXPECT_FALSE(is_valid_utf8("\xC3\xA9 ok \xC3")); // truncated after an ASCII run
 }
 
 } // namespace

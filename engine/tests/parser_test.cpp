@@ -40,6 +40,8 @@ TEST(Parser, SkipsBlanksAndComments) {
         {" \t\r\n x", "x", 6},
         {"{a{b}x", "x", 6},  // braces do not nest
         {"(*)x*)y", "y", 7}, // "(*)" does not close itself
+        {"{}x", "x", 3},     // empty comments
+        {"(**)x", "x", 5},   // the shortest closed one
         {"(* a *) { b } // c\nx", "x", 20},
         {"//\r\nx", "x", 5},
         {"x{", "x", 1},

@@ -85,6 +85,14 @@ bool is_low_surrogate(char32_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
+// Where the run of ASCII bytes from s[i] ends. Source texts are nearly all
+// ASCII, which both encodings share, so whole runs are passed over at once.
+std::size_t ascii_end(std::string_view s, std::size_t i) {
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 char16_t cp1252_to_utf16(unsigned char byte) {
@@ -161,6 +169,10 @@ std::string utf8_to_cp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t ascii = ascii_end(utf8, i);
+        out.append(utf8.substr(i, ascii - i));
+        i = ascii;
+        if (i == utf8.size()) break;
         char32_t cp;
         const std::size_t len = decode_one(utf8, i, cp);
         out += len ? byte_of(cp) : '?';
@@ -174,7 +186,7 @@ char cp1252_from_code_point(char32_t cp) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
+    for (std::size_t i = ascii_end(bytes, 0); i < bytes.size(); i = ascii_end(bytes, i)) {
         char32_t cp;
         const std::size_t len = decode_one(bytes, i, cp);
         if (len == 0) return false;
