@@ -59,6 +59,28 @@ private:
     Operand expression_;
 };
 
+// slot := expression on a variable of kind Integer, the expression running no
+// code and not an integer expression, yet often giving an Integer (an array
+// element, a Variant holding one): then taken without a Variant.
+class TfsIntTryAssignStmt : public TfsStatement {
+public:
+    TfsIntTryAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                        TfsNodePtr expression)
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        std::int32_t value;
+        if (expression_->eval_int32(value))
+            slot_.set_int(value);
+        else
+            TfsStoreInt::put(slot_, expression_->eval());
+    }
+
+private:
+    Variant& slot_;
+    TfsNodePtr expression_;
+};
+
 // slot := slot op expression, where the expression cannot change the slot.
 template <class Store, class Op> class TfsVarCompoundStmt : public TfsStatement {
 public:

@@ -74,6 +74,8 @@ class TfsArrayIndexNode : public TfsNode {
 public:
     TfsArrayIndexNode(TfsCustomVariable& variable, std::vector<TfsNodePtr> indexes);
     Variant eval() override;
+    // An Integer element at one index that runs no code; false otherwise.
+    bool eval_int32(std::int32_t& out) override;
     void assign(const Variant& value) override;
     bool writable() const override { return true; }
     bool may_call() const override;
@@ -89,6 +91,9 @@ private:
     std::vector<TfsNodePtr> indexes_;
     // A single index that is an Integer variable, read in place.
     const Variant* index_slot_ = nullptr;
+    // A single index whose evaluation runs no code, so that it may be
+    // evaluated again when eval_int32 declines.
+    bool plain_single_index_ = false;
 };
 
 // The argument list of a call: one node per parameter (defaults filled in),

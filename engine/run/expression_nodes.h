@@ -99,20 +99,36 @@ using TfsOpGreaterEq = TfsOpCompare<fs_greater_eq>;
 using TfsOpEqual = TfsOpCompare<fs_equal>;
 using TfsOpNotEqual = TfsOpCompare<fs_not_equal>;
 
+// The operators whose result on two Integers is usually an Integer.
+template <class Op>
+constexpr bool fs_integer_arithmetic =
+    std::is_same_v<Op, TfsOpAdd> || std::is_same_v<Op, TfsOpSub> || std::is_same_v<Op, TfsOpMul> ||
+    std::is_same_v<Op, TfsOpIntDiv> || std::is_same_v<Op, TfsOpMod>;
+
+// A value's Integer, when it holds one.
+inline bool fs_int32_in(const Variant& value, std::int32_t& out) {
+    if (!value.is_int32()) return false;
+    out = value.int_value();
+    return true;
+}
+
 // Operand forms: any node, a variable read in place, a constant.
 struct TfsNodeOperand {
     TfsNodePtr node;
     Variant get() const { return node->eval(); }
+    bool get_int32(std::int32_t& out) const { return node->eval_int32(out); }
     bool may_call() const { return node->may_call(); }
 };
 struct TfsSlotOperand {
     const Variant* slot;
     const Variant& get() const { return *slot; }
+    bool get_int32(std::int32_t& out) const { return fs_int32_in(*slot, out); }
     bool may_call() const { return false; }
 };
 struct TfsConstOperand {
     Variant value;
     const Variant& get() const { return value; }
+    bool get_int32(std::int32_t& out) const { return fs_int32_in(value, out); }
     bool may_call() const { return false; }
 };
 
@@ -140,6 +156,18 @@ public:
             }
         } else {
             return eval().to_bool();
+        }
+    }
+
+    // Two Integer operands (array elements, Variants holding Integers): the
+    // operator applied to them directly, without their Variants.
+    bool eval_int32(std::int32_t& out) override {
+        if constexpr (fs_integer_arithmetic<Op>) {
+            std::int32_t a, b;
+            if (!left_.get_int32(a) || !right_.get_int32(b)) return false;
+            return fs_int32_in(Op::apply(Variant(a), Variant(b)), out);
+        } else {
+            return false;
         }
     }
 
