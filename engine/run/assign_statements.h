@@ -4,6 +4,7 @@
 // (x := x + e) read, combine and write back the one slot. Appending to a
 // string variable grows its buffer in place.
 
+#include "engine/run/designator_nodes.h"
 #include "engine/run/expression_nodes.h"
 #include "engine/run/int_nodes.h"
 #include "engine/run/statements.h"
@@ -78,6 +79,27 @@ public:
 
 private:
     Variant& slot_;
+    TfsNodePtr expression_;
+};
+
+// a[i] := integer expression, on an element of an array variable.
+class TfsIntElementAssignStmt : public TfsStatement {
+public:
+    TfsIntElementAssignStmt(TfsScript& program, const TfsSourcePos& where,
+                            std::unique_ptr<TfsArrayIndexNode> element, TfsNodePtr expression)
+        : TfsStatement(program, where), element_(std::move(element)),
+          expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        std::int32_t value;
+        if (expression_->eval_int32(value))
+            element_->assign_int32(value);
+        else
+            element_->assign(expression_->eval());
+    }
+
+private:
+    std::unique_ptr<TfsArrayIndexNode> element_;
     TfsNodePtr expression_;
 };
 

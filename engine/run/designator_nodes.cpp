@@ -110,10 +110,7 @@ bool TfsArrayIndexNode::eval_int32(std::int32_t& out) {
 
 void TfsArrayIndexNode::assign(const Variant& value) {
     if (indexes_.size() == 1) {
-        const std::int32_t i = first_index();
-        Variant& a = *variable_.PValue();
-        if (variable_.IsReadOnly || a.try_array_put1(i, value) || a.array_dim_count() != 1) return;
-        a.array_put1(i, value);
+        store1(first_index(), value);
         return;
     }
     std::int32_t index[3];

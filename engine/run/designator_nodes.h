@@ -77,10 +77,23 @@ public:
     // An Integer element at one index that runs no code; false otherwise.
     bool eval_int32(std::int32_t& out) override;
     void assign(const Variant& value) override;
+    // assign(Variant(value)), without the virtual calls.
+    void assign_int32(std::int32_t value) {
+        const Variant element(value);
+        if (indexes_.size() == 1)
+            store1(first_index(), element);
+        else
+            assign(element);
+    }
     bool writable() const override { return true; }
     bool may_call() const override;
 
 private:
+    void store1(std::int32_t i, const Variant& value) {
+        Variant& a = *variable_.PValue();
+        if (variable_.IsReadOnly || a.try_array_put1(i, value) || a.array_dim_count() != 1) return;
+        a.array_put1(i, value);
+    }
     int load(std::int32_t* index);
     std::int32_t first_index() {
         if (index_slot_ && index_slot_->is_int32()) return index_slot_->int_value();

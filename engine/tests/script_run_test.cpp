@@ -318,6 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "var a: array[2] of Integer; n: Integer; begin a[0] := 3; "
                     "n := a[0] mod a[1] end.",
                     "raised EDivByZero: Division by zero"},
+        ProgramCase{"stores_keep_what_the_expression_gives_and_run_the_index_once",
+                    "var a: array[4] of Integer; b: array[2, 2] of Integer; c: Integer; "
+                    "function K: Integer; begin c := c + 1; Result := 1 end; begin "
+                    "a[K] := 2147483647 + 1; Log(a[1]); Log(c); b[1, 0] := c * 3; Log(b[1, 0]); "
+                    "a[2] := K + 1; Log(a[2]); Log(c) end.",
+                    "2147483648 1 3 2 2"},
         ProgramCase{"index_out_of_bounds",
                     "var a: array[2] of Integer; n: Integer; begin n := a[2] + 1 end.",
                     "raised EVariantBadIndexError: Variant or safe array index out of bounds"}),
