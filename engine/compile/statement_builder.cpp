@@ -204,8 +204,8 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
         using Store = decltype(store);
         if (!op && value->storage())
             return std::make_unique<TfsVarCopyStmt<Store>>(scope, pos, slot, *value->storage());
-        if (!op && kind == fvtInt && !param && !value->may_call())
-            return std::make_unique<TfsIntTryAssignStmt>(scope, pos, slot, std::move(value));
+        if (!op && (kind == fvtInt || (kind == fvtVariant && !text)) && !value->may_call())
+            return std::make_unique<TfsIntTryAssignStmt<Store>>(scope, pos, slot, std::move(value));
         if (!op)
             return std::make_unique<TfsVarAssignStmt<Store>>(scope, pos, slot, std::move(value));
         // An operand that may call code may change the variable: read it first.

@@ -60,10 +60,10 @@ private:
     Operand expression_;
 };
 
-// slot := expression on a variable of kind Integer, the expression running no
-// code and not an integer expression, yet often giving an Integer (an array
-// element, a Variant holding one): then taken without a Variant.
-class TfsIntTryAssignStmt : public TfsStatement {
+// slot := expression on a variable of kind Integer or Variant, the expression
+// running no code and not an integer expression, yet often giving an Integer
+// (an array element, a Variant holding one): then taken without a Variant.
+template <class Store> class TfsIntTryAssignStmt : public TfsStatement {
 public:
     TfsIntTryAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                         TfsNodePtr expression)
@@ -74,7 +74,7 @@ public:
         if (expression_->eval_int32(value))
             slot_.set_int(value);
         else
-            TfsStoreInt::put(slot_, expression_->eval());
+            Store::put(slot_, expression_->eval());
     }
 
 private:

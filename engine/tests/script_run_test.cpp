@@ -324,6 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "a[K] := 2147483647 + 1; Log(a[1]); Log(c); b[1, 0] := c * 3; Log(b[1, 0]); "
                     "a[2] := K + 1; Log(a[2]); Log(c) end.",
                     "2147483648 1 3 2 2"},
+        ProgramCase{"variant_targets_take_integers_and_everything_else",
+                    "var a: array[2] of Integer; v, w: Variant; procedure P(var x: Variant; "
+                    "y: Variant); begin x := (x + y) mod 7 end; begin w := 'ab'; v := w + w; "
+                    "Log(v); w := 2.5; v := w * 2; Log(v); w := 3; a[0] := 4; "
+                    "v := w * a[0] - 1; Log(v); v := 5; P(v, 4); Log(v); v := w div 0 end.",
+                    "abab 5 11 2 raised EDivByZero: Division by zero"},
         ProgramCase{"index_out_of_bounds",
                     "var a: array[2] of Integer; n: Integer; begin n := a[2] + 1 end.",
                     "raised EVariantBadIndexError: Variant or safe array index out of bounds"}),
