@@ -171,6 +171,12 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
     const bool param = dynamic_cast<TfsParamItem*>(target.item) != nullptr;
     const bool in_place = (variable && variable->is_plain() && !variable->IsReadOnly) || param;
     if (!in_place) {
+        if (!op && value->is_int() && dynamic_cast<TfsArrayIndexNode*>(target.node.get())) {
+            std::unique_ptr<TfsArrayIndexNode> element(
+                static_cast<TfsArrayIndexNode*>(target.node.release()));
+            return std::make_unique<TfsIntElementAssignStmt>(scope, pos, std::move(element),
+                                                             std::move(value));
+        }
         if (!op)
             return std::make_unique<TfsAssignmentStmt>(scope, pos, std::move(target.node),
                                                        std::move(value));
@@ -198,6 +204,8 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
         using Store = decltype(store);
         if (!op && value->storage())
             return std::make_unique<TfsVarCopyStmt<Store>>(scope, pos, slot, *value->storage());
+        if (!op && (kind == fvtInt || (kind == fvtVariant && !text)) && !value->may_call())
+            return std::make_unique<TfsIntTryAssignStmt<Store>>(scope, pos, slot, std::move(value));
         if (!op)
             return std::make_unique<TfsVarAssignStmt<Store>>(scope, pos, slot, std::move(value));
         // An operand that may call code may change the variable: read it first.

@@ -4,6 +4,7 @@
 // (x := x + e) read, combine and write back the one slot. Appending to a
 // string variable grows its buffer in place.
 
+#include "engine/run/designator_nodes.h"
 #include "engine/run/expression_nodes.h"
 #include "engine/run/int_nodes.h"
 #include "engine/run/statements.h"
@@ -57,6 +58,49 @@ public:
 private:
     Variant& slot_;
     Operand expression_;
+};
+
+// slot := expression on a variable of kind Integer or Variant, the expression
+// running no code and not an integer expression, yet often giving an Integer
+// (an array element, a Variant holding one): then taken without a Variant.
+template <class Store> class TfsIntTryAssignStmt : public TfsStatement {
+public:
+    TfsIntTryAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
+                        TfsNodePtr expression)
+        : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        std::int32_t value;
+        if (expression_->eval_int32(value))
+            slot_.set_int(value);
+        else
+            Store::put(slot_, expression_->eval());
+    }
+
+private:
+    Variant& slot_;
+    TfsNodePtr expression_;
+};
+
+// a[i] := integer expression, on an element of an array variable.
+class TfsIntElementAssignStmt : public TfsStatement {
+public:
+    TfsIntElementAssignStmt(TfsScript& program, const TfsSourcePos& where,
+                            std::unique_ptr<TfsArrayIndexNode> element, TfsNodePtr expression)
+        : TfsStatement(program, where), element_(std::move(element)),
+          expression_(std::move(expression)) {}
+    void Execute() override {
+        if (!begin()) return;
+        std::int32_t value;
+        if (expression_->eval_int32(value))
+            element_->assign_int32(value);
+        else
+            element_->assign(expression_->eval());
+    }
+
+private:
+    std::unique_ptr<TfsArrayIndexNode> element_;
+    TfsNodePtr expression_;
 };
 
 // slot := slot op expression, where the expression cannot change the slot.

@@ -66,6 +66,7 @@ void TfsStringIndexNode::assign(const Variant& value) {
 TfsArrayIndexNode::TfsArrayIndexNode(TfsCustomVariable& variable, std::vector<TfsNodePtr> indexes)
     : variable_(variable), indexes_(std::move(indexes)) {
     if (indexes_.size() == 1 && indexes_[0]->is_int()) index_slot_ = indexes_[0]->storage();
+    plain_single_index_ = indexes_.size() == 1 && !indexes_[0]->may_call();
 }
 
 bool TfsArrayIndexNode::may_call() const {
@@ -96,12 +97,20 @@ Variant TfsArrayIndexNode::eval() {
     return variable_.PValue()->array_get(std::span(index, static_cast<std::size_t>(dims)));
 }
 
+bool TfsArrayIndexNode::eval_int32(std::int32_t& out) {
+    if (!plain_single_index_) return false;
+    const std::int32_t i = first_index();
+    const Variant& a = *variable_.PValue();
+    if (a.array_dim_count() != 1) return false;
+    const Variant& element = a.array_get1(i);
+    if (!element.is_int32()) return false;
+    out = element.int_value();
+    return true;
+}
+
 void TfsArrayIndexNode::assign(const Variant& value) {
     if (indexes_.size() == 1) {
-        const std::int32_t i = first_index();
-        Variant& a = *variable_.PValue();
-        if (variable_.IsReadOnly || a.try_array_put1(i, value) || a.array_dim_count() != 1) return;
-        a.array_put1(i, value);
+        store1(first_index(), value);
         return;
     }
     std::int32_t index[3];

@@ -74,11 +74,26 @@ class TfsArrayIndexNode : public TfsNode {
 public:
     TfsArrayIndexNode(TfsCustomVariable& variable, std::vector<TfsNodePtr> indexes);
     Variant eval() override;
+    // An Integer element at one index that runs no code; false otherwise.
+    bool eval_int32(std::int32_t& out) override;
     void assign(const Variant& value) override;
+    // assign(Variant(value)), without the virtual calls.
+    void assign_int32(std::int32_t value) {
+        const Variant element(value);
+        if (indexes_.size() == 1)
+            store1(first_index(), element);
+        else
+            assign(element);
+    }
     bool writable() const override { return true; }
     bool may_call() const override;
 
 private:
+    void store1(std::int32_t i, const Variant& value) {
+        Variant& a = *variable_.PValue();
+        if (variable_.IsReadOnly || a.try_array_put1(i, value) || a.array_dim_count() != 1) return;
+        a.array_put1(i, value);
+    }
     int load(std::int32_t* index);
     std::int32_t first_index() {
         if (index_slot_ && index_slot_->is_int32()) return index_slot_->int_value();
@@ -89,6 +104,9 @@ private:
     std::vector<TfsNodePtr> indexes_;
     // A single index that is an Integer variable, read in place.
     const Variant* index_slot_ = nullptr;
+    // A single index whose evaluation runs no code, so that it may be
+    // evaluated again when eval_int32 declines.
+    bool plain_single_index_ = false;
 };
 
 // The argument list of a call: one node per parameter (defaults filled in),

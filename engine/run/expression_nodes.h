@@ -14,7 +14,14 @@ namespace veltran {
 
 // The operators, each with `apply` (and `test` for the comparisons). Two
 // Integers are added, subtracted and multiplied here, inline in the node, as
-// var_add and its kin would do it; everything else goes to them.
+// var_add and its kin would do it; everything else goes to them. The
+// arithmetic ones also have `apply_int32`: the Integer `apply` gives for two
+// Integers, or false when it gives something else (or raises).
+inline bool fs_fits_int32(std::int64_t r, std::int32_t& out) {
+    if (r < INT32_MIN || r > INT32_MAX) return false;
+    out = static_cast<std::int32_t>(r);
+    return true;
+}
 template <std::int64_t (*Int)(std::int64_t, std::int64_t),
           Variant (*Any)(const Variant&, const Variant&)>
 struct TfsOpArithmetic {
@@ -22,6 +29,9 @@ struct TfsOpArithmetic {
         if (a.is_int32() && b.is_int32())
             return detail::int_result(Int(a.int_value(), b.int_value()));
         return Any(a, b);
+    }
+    static bool apply_int32(std::int32_t a, std::int32_t b, std::int32_t& out) {
+        return fs_fits_int32(Int(a, b), out);
     }
 };
 // Exact for two 32-bit operands: no 64-bit overflow.
@@ -46,12 +56,22 @@ struct TfsOpIntDiv {
             return Variant(a.int_value() / b.int_value());
         return var_int_div(a, b);
     }
+    static bool apply_int32(std::int32_t a, std::int32_t b, std::int32_t& out) {
+        if (b <= 0) return false;
+        out = a / b;
+        return true;
+    }
 };
 struct TfsOpMod {
     static Variant apply(const Variant& a, const Variant& b) {
         if (a.is_int32() && b.is_int32() && b.int_value() > 0)
             return Variant(a.int_value() % b.int_value());
         return var_mod(a, b);
+    }
+    static bool apply_int32(std::int32_t a, std::int32_t b, std::int32_t& out) {
+        if (b <= 0) return false;
+        out = a % b;
+        return true;
     }
 };
 struct TfsOpShl {
@@ -99,20 +119,30 @@ using TfsOpGreaterEq = TfsOpCompare<fs_greater_eq>;
 using TfsOpEqual = TfsOpCompare<fs_equal>;
 using TfsOpNotEqual = TfsOpCompare<fs_not_equal>;
 
+// A value's Integer, when it holds one.
+inline bool fs_int32_in(const Variant& value, std::int32_t& out) {
+    if (!value.is_int32()) return false;
+    out = value.int_value();
+    return true;
+}
+
 // Operand forms: any node, a variable read in place, a constant.
 struct TfsNodeOperand {
     TfsNodePtr node;
     Variant get() const { return node->eval(); }
+    bool get_int32(std::int32_t& out) const { return node->eval_int32(out); }
     bool may_call() const { return node->may_call(); }
 };
 struct TfsSlotOperand {
     const Variant* slot;
     const Variant& get() const { return *slot; }
+    bool get_int32(std::int32_t& out) const { return fs_int32_in(*slot, out); }
     bool may_call() const { return false; }
 };
 struct TfsConstOperand {
     Variant value;
     const Variant& get() const { return value; }
+    bool get_int32(std::int32_t& out) const { return fs_int32_in(value, out); }
     bool may_call() const { return false; }
 };
 
@@ -140,6 +170,18 @@ public:
             }
         } else {
             return eval().to_bool();
+        }
+    }
+
+    // Two Integer operands (array elements, Variants holding Integers): the
+    // operator applied to them directly, without their Variants.
+    bool eval_int32(std::int32_t& out) override {
+        if constexpr (requires(std::int32_t n) { Op::apply_int32(n, n, n); }) {
+            std::int32_t a, b;
+            if (!left_.get_int32(a) || !right_.get_int32(b)) return false;
+            return Op::apply_int32(a, b, out);
+        } else {
+            return false;
         }
     }
 

@@ -90,22 +90,14 @@ using TfsIntNotEqual = TfsIntCompare<TfsOpNotEqual, fs_int_not_equal>;
 struct TfsIntSlotOperand {
     const Variant* slot;
     std::int64_t get_int() const { return slot->is_int32() ? slot->int_value() : slot->to_int64(); }
-    bool get_int32(std::int32_t& out) const {
-        if (!slot->is_int32()) return false;
-        out = slot->int_value();
-        return true;
-    }
+    bool get_int32(std::int32_t& out) const { return fs_int32_in(*slot, out); }
     const Variant& get() const { return *slot; }
     bool may_call() const { return false; }
 };
 struct TfsIntConstOperand {
     Variant value;
     std::int64_t get_int() const { return value.int64_value(); }
-    bool get_int32(std::int32_t& out) const {
-        if (!value.is_int32()) return false;
-        out = value.int_value();
-        return true;
-    }
+    bool get_int32(std::int32_t& out) const { return fs_int32_in(value, out); }
     const Variant& get() const { return value; }
     bool may_call() const { return false; }
 };

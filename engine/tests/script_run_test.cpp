@@ -285,6 +285,56 @@ INSTANTIATE_TEST_SUITE_P(
             "True 2"}),
     case_name);
 
+// ---- array elements in arithmetic stored into an Integer ------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    ElementArithmetic, Programs,
+    testing::Values(
+        ProgramCase{"elements_that_are_no_integer_follow_the_variant_rules",
+                    "var a: array[4] of Integer; v: Variant; n: Integer; begin a[0] := 5; "
+                    "v := 2.6; a[1] := v; v := '4'; a[2] := v; n := a[0] + a[1]; Log(n); "
+                    "n := a[2] * 2; Log(n); n := a[3] + 1; Log(n); v := 3; n := v * 2 + a[0]; "
+                    "Log(n) end.",
+                    "8 8 1 11"},
+        ProgramCase{"negative_division_and_remainder",
+                    "var a: array[1] of Integer; n: Integer; begin a[0] := -7; n := a[0] div 2; "
+                    "Log(n); n := a[0] mod 2; Log(n) end.",
+                    "-3 -1"},
+        ProgramCase{"an_index_that_calls_runs_once",
+                    "var a: array[1] of Integer; n, c: Integer; function K: Integer; begin "
+                    "c := c + 1; Result := 0 end; begin a[0] := 5; n := a[K] + 1; Log(n); "
+                    "Log(c) end.",
+                    "6 1"},
+        ProgramCase{"two_dimensions",
+                    "var b: array[2, 2] of Integer; n: Integer; begin b[1, 1] := 7; "
+                    "n := b[1, 1] + 1; Log(n) end.",
+                    "8"},
+        ProgramCase{"beyond_integer_widens_or_overflows",
+                    "var a: array[1] of Integer; n: Integer; v: Variant; begin "
+                    "a[0] := 2147483647; v := a[0] + 1; Log(v); n := a[0] - 1 + 1; Log(n); "
+                    "n := a[0] + 1 end.",
+                    "2147483648 2147483647 raised EVariantOverflowError: Variant overflow"},
+        ProgramCase{"remainder_by_a_zero_element",
+                    "var a: array[2] of Integer; n: Integer; begin a[0] := 3; "
+                    "n := a[0] mod a[1] end.",
+                    "raised EDivByZero: Division by zero"},
+        ProgramCase{"stores_keep_what_the_expression_gives_and_run_the_index_once",
+                    "var a: array[4] of Integer; b: array[2, 2] of Integer; c: Integer; "
+                    "function K: Integer; begin c := c + 1; Result := 1 end; begin "
+                    "a[K] := 2147483647 + 1; Log(a[1]); Log(c); b[1, 0] := c * 3; Log(b[1, 0]); "
+                    "a[2] := K + 1; Log(a[2]); Log(c) end.",
+                    "2147483648 1 3 2 2"},
+        ProgramCase{"variant_targets_take_integers_and_everything_else",
+                    "var a: array[2] of Integer; v, w: Variant; procedure P(var x: Variant; "
+                    "y: Variant); begin x := (x + y) mod 7 end; begin w := 'ab'; v := w + w; "
+                    "Log(v); w := 2.5; v := w * 2; Log(v); w := 3; a[0] := 4; "
+                    "v := w * a[0] - 1; Log(v); v := 5; P(v, 4); Log(v); v := w div 0 end.",
+                    "abab 5 11 2 raised EDivByZero: Division by zero"},
+        ProgramCase{"index_out_of_bounds",
+                    "var a: array[2] of Integer; n: Integer; begin n := a[2] + 1 end.",
+                    "raised EVariantBadIndexError: Variant or safe array index out of bounds"}),
+    case_name);
+
 // ---- declarations -------------------------------------------------------------------------
 
 INSTANTIATE_TEST_SUITE_P(
@@ -664,6 +714,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "begin\n  try\n    RaiseException('x');\n  except\n    Log(1);\n"
                                 "  end;\n  Log(2);\n  RaiseException('y');\nend.",
                                 "8:3"},
+                    ProgramCase{"an_element_out_of_bounds_in_integer_arithmetic",
+                                "var a: array[2] of Integer; n: Integer;\nbegin\n  n := 1;\n"
+                                "  n := a[4] + 1;\nend.",
+                                "4:3"},
                     ProgramCase{"raised_again_in_the_except_part",
                                 "begin\n  try\n    RaiseException('x');\n  except\n"
                                 "    RaiseException('y');\n  end;\nend.",
