@@ -564,6 +564,20 @@ TEST_F(ScriptRun, CallFunctionStoresArgumentsUnconverted) {
     EXPECT_EQ(types[0], varUString);
 }
 
+TEST_F(ScriptRun, CallArgumentKeepsTheValueItsExpressionGives) {
+    // The parameter held a string before; the sums leave Integer at its ends.
+    ASSERT_EQ(compile("procedure Show(v: Variant); begin Log(v) end; "
+                      "var a, b: Variant; "
+                      "begin a := 2147483647; b := 1; Show('text'); Show(a + b); Show(a - b); "
+                      "Show(-a - b); Show(-a - b - b); Show(a + 0.5); Show(b - a) end."),
+              "");
+    script.Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"text", "2147483648", "2147483646", "-2147483648",
+                                               "-2147483649", "2147483647.5", "-2147483646"}));
+    EXPECT_EQ(types, (std::vector<std::uint16_t>{varUString, varInt64, varInteger, varInteger,
+                                                 varInt64, varDouble, varInteger}));
+}
+
 TEST_F(ScriptRun, CallFunctionWithFewerOrMoreArguments) {
     ASSERT_EQ(compile("procedure P(a, b: Integer); begin Log(a * 10 + b) end; begin end."), "");
     script.CallFunction("P", Variant::array_of(std::vector<Variant>{Variant(1), Variant(2)}));
