@@ -25,12 +25,17 @@ public:
     ~TSavedFrame() { restore(); }
     TSavedFrame(const TSavedFrame&) = delete;
     TSavedFrame& operator=(const TSavedFrame&) = delete;
+    // Puts the values back once; a second call does nothing.
     void restore() {
-        if (restored_) return;
-        restored_ = true;
         Variant* saved = saved_.data();
-        for (std::size_t i = 0; i < count_; ++i)
-            *frame_[i] = std::move(saved[i]);
+        for (std::size_t i = 0; i < count_; ++i) {
+            // Never the same slot: a plain release and move, without the
+            // self-assignment test of a move assignment.
+            Variant& slot = *frame_[i];
+            slot.~Variant();
+            new (&slot) Variant(std::move(saved[i]));
+        }
+        count_ = 0;
         saved_.all_moved();
     }
 
@@ -40,7 +45,6 @@ private:
     const std::vector<Variant*>& frame_;
     std::size_t count_;
     TfsStackSlots saved_;
-    bool restored_ = false;
 };
 
 bool reads_no_parameter(const TfsNode& arg, const std::vector<Variant*>& params) {
