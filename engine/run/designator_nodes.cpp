@@ -147,17 +147,20 @@ void TfsArguments::store() {
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (const Variant* source = sources_[i]) {
+        if (const Variant* source = sources_[i])
             *params_[i] = *source;
-            continue;
-        }
-        // An Integer (n - 1 of an Integer n) goes in without a Variant on the way.
-        std::int32_t value;
-        if (args_[i]->eval_int32(value))
-            params_[i]->set_int(value);
         else
-            *params_[i] = args_[i]->eval();
+            store_evaluated(i);
     }
+}
+
+void TfsArguments::store_evaluated(std::size_t i) {
+    // An Integer (n - 1 of an Integer n) goes in without a Variant on the way.
+    std::int32_t value;
+    if (args_[i]->eval_int32(value))
+        params_[i]->set_int(value);
+    else
+        *params_[i] = args_[i]->eval();
 }
 
 void TfsArguments::store_through_temporaries() {

@@ -126,6 +126,9 @@ public:
 
 private:
     void store_through_temporaries();
+    // Kept out of store(), whose loop over variables and constants then
+    // needs no room for the Integer.
+    void store_evaluated(std::size_t i);
     Variant value_of(std::size_t i) const { return sources_[i] ? *sources_[i] : args_[i]->eval(); }
 
     std::vector<TfsNodePtr> args_;
