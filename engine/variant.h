@@ -137,6 +137,13 @@ public:
         v_.i64 = i;
     }
 
+    // Makes the value the Double d, in place.
+    void set_double(double d) noexcept {
+        release();
+        type_ = varDouble;
+        v_.dbl = d;
+    }
+
     std::uint16_t vtype() const { return type_; }
     bool is_empty() const { return type_ == varEmpty; }
     bool is_null() const { return type_ == varNull; }
