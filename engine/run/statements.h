@@ -37,8 +37,10 @@ public:
     // The statement-list behaviour, inline for the statements (IF, loops)
     // that run a list of their own once per pass.
     void run_children() {
+        // After a child any flag ends the list, so Terminate needs testing
+        // only before the first.
+        if (flags_ & fs_terminate_flag) return;
         for (const auto& s : items_) {
-            if (flags_ & fs_terminate_flag) return;
             // Costs nothing unless an error passes: then the innermost
             // statement it passes is where it arose.
             try {
@@ -212,6 +214,8 @@ public:
     void Execute() override;
 
 private:
+    template <int step> void run_passes(std::int32_t first, std::int32_t last);
+
     Variant& variable_;
     TfsNodePtr begin_value_;
     TfsNodePtr end_value_;
