@@ -23,12 +23,10 @@ TfsStatement& TfsStatement::Add(std::unique_ptr<TfsStatement> statement) {
     return *items_.back();
 }
 
-bool TfsStatement::run_pass() {
-    run_children();
+bool TfsStatement::end_pass() {
     // Each pass also reaches the hook at the loop's own position, so that a
     // loop with an empty body can still be watched and terminated.
     if (run_.traced) begin();
-    // Most passes end with no flag set.
     if (!flags_) return true;
     if (stopped()) return false;
     clear_flag(fs_continue_flag);
@@ -236,9 +234,18 @@ void TfsForStmt::Execute() {
 // variable (which the body may change), decides when the loop ends. Testing
 // for the last value after the pass keeps the counter within 32 bits.
 template <int step> void TfsForStmt::run_passes(std::int32_t first, std::int32_t last) {
+    // Held in registers: as far as the compiler knows the body could change
+    // the members, which it would then reload on every pass.
+    Variant& variable = variable_;
+    std::uint8_t& flags = flags_;
+    TfsRunState& run = run_;
+    const TfsStatementPtr* const body = items_.data();
+    const TfsStatementPtr* const body_end = body + items_.size();
     for (std::int32_t value = first;; value += step) {
-        variable_.set_int(value);
-        if (!run_pass() || value == last) return;
+        variable.set_int(value);
+        run_list(flags, run, body, body_end);
+        if ((run.traced || flags) && !end_pass()) return;
+        if (value == last) return;
     }
 }
 
