@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "3 10"},
         ProgramCase{"for_downto", "var i: Integer; begin for i := 3 downto 1 do Log(i) end.",
                     "3 2 1"},
+        ProgramCase{"for_up_to_the_highest_integer_ends",
+                    "var i, n: Integer; begin for i := 2147483645 to 2147483647 do n := n + 1; "
+                    "Log(n); Log(i) end.",
+                    "3 2147483647"},
+        ProgramCase{"for_down_to_the_lowest_integer_ends",
+                    "var i, n: Integer; begin for i := -2147483646 downto -2147483647 - 1 do "
+                    "n := n + 1; Log(n); Log(i) end.",
+                    "3 -2147483648"},
         ProgramCase{"for_bounds_are_evaluated_once",
                     "var i, n: Integer; begin n := 2; for i := 1 to n do n := 5; Log(i) end.", "2"},
         ProgramCase{
