@@ -116,6 +116,7 @@ Variant Variant::array(std::span<const TArrayBound> bounds, std::uint16_t elemen
     rep->element_type = element_type;
     rep->bounds.assign(bounds.begin(), bounds.end());
     rep->items.resize(static_cast<std::size_t>(bounds.empty() ? 0 : count));
+    rep->reshaped();
     Variant v;
     v.type_ = static_cast<std::uint16_t>(varArray | element_type);
     v.v_.arr = rep.release();
@@ -232,6 +233,7 @@ TArrayRep& Variant::unique_array() {
     copy->element_type = rep.element_type;
     copy->bounds = rep.bounds;
     copy->items = rep.items;
+    copy->reshaped();
     --rep.refs;
     v_.arr = copy.release();
     return *v_.arr;
@@ -291,6 +293,7 @@ void Variant::array_redim(std::int32_t high) {
     if (count * inner > max_array_items) raise_out_of_memory();
     rep.bounds[0].high = high;
     rep.items.resize(static_cast<std::size_t>(count * inner));
+    rep.reshaped();
 }
 
 bool same_value(const Variant& a, const Variant& b) {

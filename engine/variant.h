@@ -137,6 +137,13 @@ public:
         v_.i64 = i;
     }
 
+    // Makes the value the Double d, in place.
+    void set_double(double d) noexcept {
+        release();
+        type_ = varDouble;
+        v_.dbl = d;
+    }
+
     std::uint16_t vtype() const { return type_; }
     bool is_empty() const { return type_ == varEmpty; }
     bool is_null() const { return type_ == varNull; }
@@ -199,6 +206,12 @@ public:
     // Only the fast case of array_put1 (unshared one-dimensional Variant
     // array, index in bounds); false when the caller must take the full path.
     bool try_array_put1(std::int32_t i, const Variant& value);
+    // The element at i of a one-dimensional array, or null (not such an
+    // array, or i outside its bounds: array_get1 raises then).
+    const Variant* array_item1(std::int32_t i) const;
+    // The element at i of an unshared one-dimensional Variant array, to be
+    // written in place; null when array_put1 must take the full path.
+    Variant* array_slot1(std::int32_t i);
 
     // Exact identity of type and payload (used by tests and by caches).
     friend bool same_value(const Variant& a, const Variant& b);
@@ -209,7 +222,9 @@ private:
     void retain() const {
         if (holds_buffer() && v_.ptr) ++*static_cast<std::int32_t*>(v_.ptr);
     }
-    void release() noexcept {
+    // Always inline: on the hot paths that overwrite a number the compiler
+    // would otherwise call it for two comparisons.
+    [[gnu::always_inline]] void release() noexcept {
         if (holds_buffer() && v_.ptr) release_buffer();
     }
     void release_buffer() noexcept;
@@ -244,6 +259,23 @@ struct TArrayRep {
     std::uint16_t element_type = varVariant;
     std::vector<TArrayBound> bounds;
     std::vector<Variant> items;
+    // Of a one-dimensional array, its low bound and element count (0 for any
+    // other array): an element access checks one range instead of walking
+    // the bounds. reshaped() derives them whenever bounds or items change.
+    std::int32_t low1 = 0;
+    std::uint32_t count1 = 0;
+
+    void reshaped() {
+        const bool one_dim = bounds.size() == 1;
+        low1 = one_dim ? bounds[0].low : 0;
+        count1 = one_dim ? static_cast<std::uint32_t>(items.size()) : 0;
+    }
+    // The element at i of a one-dimensional array; null when the array has
+    // other dimensions or i is outside the bounds.
+    Variant* item1(std::int32_t i) {
+        const auto k = static_cast<std::uint64_t>(std::int64_t{i} - low1);
+        return k < count1 ? items.data() + k : nullptr;
+    }
 };
 
 } // namespace detail
@@ -252,24 +284,25 @@ inline int Variant::array_dim_count() const {
     return is_array() ? static_cast<int>(v_.arr->bounds.size()) : 0;
 }
 
+inline const Variant* Variant::array_item1(std::int32_t i) const {
+    return is_array() ? v_.arr->item1(i) : nullptr;
+}
+
+inline Variant* Variant::array_slot1(std::int32_t i) {
+    if (!is_array() || v_.arr->refs != 1 || v_.arr->element_type != varVariant) return nullptr;
+    return v_.arr->item1(i);
+}
+
 inline const Variant& Variant::array_get1(std::int32_t i) const {
-    if (is_array() && v_.arr->bounds.size() == 1) {
-        const detail::TArrayRep& a = *v_.arr;
-        const std::int64_t k = std::int64_t{i} - a.bounds[0].low;
-        if (k >= 0 && k < static_cast<std::int64_t>(a.items.size()))
-            return a.items[static_cast<std::size_t>(k)];
-    }
+    if (const Variant* element = array_item1(i)) return *element;
     const std::int32_t index[] = {i};
     return array_get(index);
 }
 
 inline bool Variant::try_array_put1(std::int32_t i, const Variant& value) {
-    if (!is_array()) return false;
-    detail::TArrayRep& a = *v_.arr;
-    if (a.refs != 1 || a.bounds.size() != 1 || a.element_type != varVariant) return false;
-    const std::int64_t k = std::int64_t{i} - a.bounds[0].low;
-    if (k < 0 || k >= static_cast<std::int64_t>(a.items.size())) return false;
-    a.items[static_cast<std::size_t>(k)] = value;
+    Variant* element = array_slot1(i);
+    if (!element) return false;
+    *element = value;
     return true;
 }
 

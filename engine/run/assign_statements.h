@@ -10,6 +10,8 @@
 #include "engine/run/statements.h"
 #include "engine/run/variable_store.h"
 
+#include <type_traits>
+
 namespace veltran {
 
 template <class Store> class TfsVarAssignStmt : public TfsStatement {
@@ -62,7 +64,8 @@ private:
 
 // slot := expression on a variable of kind Integer or Variant, the expression
 // running no code and not an integer expression, yet often giving an Integer
-// (an array element, a Variant holding one): then taken without a Variant.
+// (an array element, a Variant holding one): then taken without a Variant,
+// as is a Double result of arithmetic into a Variant variable.
 template <class Store> class TfsIntTryAssignStmt : public TfsStatement {
 public:
     TfsIntTryAssignStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
@@ -71,10 +74,16 @@ public:
     void Execute() override {
         if (!begin()) return;
         std::int32_t value;
-        if (expression_->eval_int32(value))
+        if (expression_->eval_int32(value)) {
             slot_.set_int(value);
-        else
-            Store::put(slot_, expression_->eval());
+            return;
+        }
+        TfsNumber n;
+        if (std::is_same_v<Store, TfsStoreRaw> && expression_->eval_number(n) && n.is_double) {
+            slot_.set_double(n.value);
+            return;
+        }
+        Store::put(slot_, expression_->eval());
     }
 
 private:
@@ -103,7 +112,29 @@ private:
     TfsNodePtr expression_;
 };
 
-// slot := slot op expression, where the expression cannot change the slot.
+// slot := slot op operand on a variable that holds any value (a Variant) or
+// a Double, when both are numbers the operator combines without a Variant
+// (see apply_number): the result stored in place. False otherwise, and then
+// the Variant operation must run. operand(n) reads the operand's number.
+template <class Store, class Op, class Operand>
+[[gnu::always_inline]] inline bool fs_compound_by_number(Variant& slot, Operand operand) {
+    constexpr bool number_store =
+        std::is_same_v<Store, TfsStoreRaw> || std::is_same_v<Store, TfsStoreFloat>;
+    if constexpr (number_store && TfsNumberOperator<Op>) {
+        TfsNumber a, b, r;
+        if (!fs_number_in(slot, a) || !operand(b) || !Op::apply_number(a, b, r)) return false;
+        // A Double variable stores an Integer result as a Double.
+        if (std::is_same_v<Store, TfsStoreFloat>) r.is_double = true;
+        fs_set_number(slot, r);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+// slot := slot op expression, where the expression cannot change the slot
+// and runs no code (so that it may be evaluated again when the number path
+// declines).
 template <class Store, class Op> class TfsVarCompoundStmt : public TfsStatement {
 public:
     TfsVarCompoundStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
@@ -111,10 +142,18 @@ public:
         : TfsStatement(program, where), slot_(slot), expression_(std::move(expression)) {}
     void Execute() override {
         if (!begin()) return;
-        Store::put(slot_, Op::apply(slot_, expression_->eval()));
+        if (fs_compound_by_number<Store, Op>(
+                slot_, [this](TfsNumber& n) { return expression_->eval_number(n); }))
+            return;
+        by_variants();
     }
 
 private:
+    // Apart from Execute, whose common path then stays small.
+    [[gnu::noinline]] void by_variants() {
+        Store::put(slot_, Op::apply(slot_, expression_->eval()));
+    }
+
     Variant& slot_;
     TfsNodePtr expression_;
 };
@@ -129,6 +168,9 @@ public:
         : TfsStatement(program, where), slot_(slot), operand_(operand) {}
     void Execute() override {
         if (!begin()) return;
+        if (fs_compound_by_number<Store, Op>(
+                slot_, [this](TfsNumber& n) { return fs_number_in(operand_, n); }))
+            return;
         Store::put(slot_, Op::apply(slot_, operand_));
     }
 

@@ -73,6 +73,10 @@ TfsArrayIndexNode::TfsArrayIndexNode(TfsCustomVariable& variable, std::vector<Tf
     plain_single_index_ = indexes_.size() == 1 && !indexes_[0]->may_call();
 }
 
+[[gnu::noinline]] std::int32_t TfsArrayIndexNode::evaluated_first_index() {
+    return indexes_[0]->eval().to_int();
+}
+
 bool TfsArrayIndexNode::may_call() const {
     return std::any_of(indexes_.begin(), indexes_.end(),
                        [](const TfsNodePtr& n) { return n->may_call(); });
@@ -92,6 +96,7 @@ Variant TfsArrayIndexNode::eval() {
     if (indexes_.size() == 1) {
         const std::int32_t i = first_index();
         const Variant& a = *variable_.PValue();
+        if (const Variant* element = a.array_item1(i)) return *element;
         if (a.array_dim_count() != 1) return Variant::null();
         return a.array_get1(i);
     }
@@ -103,12 +108,10 @@ Variant TfsArrayIndexNode::eval() {
 
 bool TfsArrayIndexNode::eval_int32(std::int32_t& out) {
     if (!plain_single_index_) return false;
-    const std::int32_t i = first_index();
-    const Variant& a = *variable_.PValue();
-    if (a.array_dim_count() != 1) return false;
-    const Variant& element = a.array_get1(i);
-    if (!element.is_int32()) return false;
-    out = element.int_value();
+    // Out of bounds declines too: eval() raises the error.
+    const Variant* element = variable_.PValue()->array_item1(first_index());
+    if (!element || !element->is_int32()) return false;
+    out = element->int_value();
     return true;
 }
 

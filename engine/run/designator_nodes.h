@@ -77,13 +77,19 @@ public:
     // An Integer element at one index that runs no code; false otherwise.
     bool eval_int32(std::int32_t& out) override;
     void assign(const Variant& value) override;
-    // assign(Variant(value)), without the virtual calls.
+    // assign(Variant(value)), without the virtual calls; an element of a
+    // one-dimensional array is set in place, without a Variant.
     void assign_int32(std::int32_t value) {
-        const Variant element(value);
-        if (indexes_.size() == 1)
-            store1(first_index(), element);
+        if (indexes_.size() != 1) {
+            assign(Variant(value));
+            return;
+        }
+        const std::int32_t i = first_index();
+        Variant* element = variable_.IsReadOnly ? nullptr : variable_.PValue()->array_slot1(i);
+        if (element)
+            element->set_int(value);
         else
-            assign(element);
+            store1(i, Variant(value));
     }
     bool writable() const override { return true; }
     bool may_call() const override;
@@ -97,8 +103,10 @@ private:
     int load(std::int32_t* index);
     std::int32_t first_index() {
         if (index_slot_ && index_slot_->is_int32()) return index_slot_->int_value();
-        return indexes_[0]->eval().to_int();
+        return evaluated_first_index();
     }
+    // Out of line, so that the callers' common path stays small.
+    std::int32_t evaluated_first_index();
 
     TfsCustomVariable& variable_;
     std::vector<TfsNodePtr> indexes_;

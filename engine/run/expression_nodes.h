@@ -7,6 +7,7 @@
 #include "engine/run/node.h"
 #include "engine/variant_ops.h"
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -16,13 +17,22 @@ namespace veltran {
 // Integers are added, subtracted and multiplied here, inline in the node, as
 // var_add and its kin would do it; everything else goes to them. The
 // arithmetic ones also have `apply_int32`: the Integer `apply` gives for two
-// Integers, or false when it gives something else (or raises).
+// Integers, or false when it gives something else (or raises); and those
+// over floats `apply_number`: the Integer or Double `apply` gives for two
+// numbers, or false when it gives something else or raises (an overflow, a
+// division by zero), which the Variant operation then reports.
 inline bool fs_fits_int32(std::int64_t r, std::int32_t& out) {
     if (r < INT32_MIN || r > INT32_MAX) return false;
     out = static_cast<std::int32_t>(r);
     return true;
 }
-template <std::int64_t (*Int)(std::int64_t, std::int64_t),
+// A Double result the Variant operation gives as it is.
+inline bool fs_double_result(double r, TfsNumber& out) {
+    if (!std::isfinite(r)) return false;
+    out = {r, true};
+    return true;
+}
+template <std::int64_t (*Int)(std::int64_t, std::int64_t), double (*Float)(double, double),
           Variant (*Any)(const Variant&, const Variant&)>
 struct TfsOpArithmetic {
     static Variant apply(const Variant& a, const Variant& b) {
@@ -33,23 +43,44 @@ struct TfsOpArithmetic {
     static bool apply_int32(std::int32_t a, std::int32_t b, std::int32_t& out) {
         return fs_fits_int32(Int(a, b), out);
     }
+    // Two Integers stay Integer (while they fit); an Integer beside a Double
+    // widens to Double.
+    static bool apply_number(const TfsNumber& a, const TfsNumber& b, TfsNumber& out) {
+        if (a.is_double || b.is_double) return fs_double_result(Float(a.value, b.value), out);
+        std::int32_t r;
+        if (!apply_int32(static_cast<std::int32_t>(a.value), static_cast<std::int32_t>(b.value), r))
+            return false;
+        out = {static_cast<double>(r), false};
+        return true;
+    }
 };
-// Exact for two 32-bit operands: no 64-bit overflow.
-inline std::int64_t fs_plus(std::int64_t a, std::int64_t b) {
+// Exact for two 32-bit operands (no 64-bit overflow); for doubles, the
+// float operation.
+template <class T> T fs_plus(T a, T b) {
     return a + b;
 }
-inline std::int64_t fs_minus(std::int64_t a, std::int64_t b) {
+template <class T> T fs_minus(T a, T b) {
     return a - b;
 }
-inline std::int64_t fs_times(std::int64_t a, std::int64_t b) {
+template <class T> T fs_times(T a, T b) {
     return a * b;
 }
-struct TfsOpAdd : TfsOpArithmetic<fs_plus, var_add> {};
-struct TfsOpSub : TfsOpArithmetic<fs_minus, var_sub> {};
-struct TfsOpMul : TfsOpArithmetic<fs_times, var_mul> {};
+struct TfsOpAdd : TfsOpArithmetic<fs_plus, fs_plus, var_add> {};
+struct TfsOpSub : TfsOpArithmetic<fs_minus, fs_minus, var_sub> {};
+struct TfsOpMul : TfsOpArithmetic<fs_times, fs_times, var_mul> {};
 struct TfsOpDiv {
     static Variant apply(const Variant& a, const Variant& b) { return var_div(a, b); }
+    // "/" gives a Double even for two Integers.
+    static bool apply_number(const TfsNumber& a, const TfsNumber& b, TfsNumber& out) {
+        return b.value != 0 && fs_double_result(a.value / b.value, out);
+    }
 };
+// The operators that combine two numbers without Variants.
+template <class Op>
+concept TfsNumberOperator = requires(TfsNumber n) {
+    Op::apply_number(n, n, n);
+};
+
 struct TfsOpIntDiv {
     static Variant apply(const Variant& a, const Variant& b) {
         if (a.is_int32() && b.is_int32() && b.int_value() > 0)
@@ -131,18 +162,21 @@ struct TfsNodeOperand {
     TfsNodePtr node;
     Variant get() const { return node->eval(); }
     bool get_int32(std::int32_t& out) const { return node->eval_int32(out); }
+    bool get_number(TfsNumber& out) const { return node->eval_number(out); }
     bool may_call() const { return node->may_call(); }
 };
 struct TfsSlotOperand {
     const Variant* slot;
     const Variant& get() const { return *slot; }
     bool get_int32(std::int32_t& out) const { return fs_int32_in(*slot, out); }
+    bool get_number(TfsNumber& out) const { return fs_number_in(*slot, out); }
     bool may_call() const { return false; }
 };
 struct TfsConstOperand {
     Variant value;
     const Variant& get() const { return value; }
     bool get_int32(std::int32_t& out) const { return fs_int32_in(value, out); }
+    bool get_number(TfsNumber& out) const { return fs_number_in(value, out); }
     bool may_call() const { return false; }
 };
 
@@ -182,6 +216,17 @@ public:
             return Op::apply_int32(a, b, out);
         } else {
             return false;
+        }
+    }
+
+    // Two numbers (an Integer beside a Double, "/"): the operator applied to
+    // them directly.
+    bool eval_number(TfsNumber& out) override {
+        if constexpr (TfsNumberOperator<Op>) {
+            TfsNumber a, b;
+            return left_.get_number(a) && right_.get_number(b) && Op::apply_number(a, b, out);
+        } else {
+            return TfsNode::eval_number(out);
         }
     }
 

@@ -13,6 +13,32 @@ namespace veltran {
 
 class TfsCustomVariable;
 
+// An Integer or a Double value as a double (exact for every Integer); most
+// Variant arithmetic meets only these two and needs no Variant for them.
+struct TfsNumber {
+    double value;
+    bool is_double;
+};
+
+// A value's number, when it holds an Integer or a Double.
+inline bool fs_number_in(const Variant& v, TfsNumber& out) {
+    if (v.vtype() == varDouble) {
+        out = {v.double_value(), true};
+        return true;
+    }
+    if (!v.is_int32()) return false;
+    out = {static_cast<double>(v.int_value()), false};
+    return true;
+}
+
+// Stores a number as eval() would have given it.
+inline void fs_set_number(Variant& slot, const TfsNumber& n) {
+    if (n.is_double)
+        slot.set_double(n.value);
+    else
+        slot.set_int(static_cast<std::int32_t>(n.value));
+}
+
 class TfsNode {
 public:
     virtual ~TfsNode() = default;
@@ -33,6 +59,17 @@ public:
     // that may run code answers false before evaluating anything, so that
     // nothing runs twice.
     virtual bool eval_int32(std::int32_t&) { return false; }
+    // The Integer or Double eval() gives, when it gives one of them and the
+    // node computes it without a Variant (Variant arithmetic over Integers
+    // and Doubles); false otherwise, and then eval() must give the value. As
+    // with eval_int32, a node that may run code answers false before
+    // evaluating anything.
+    virtual bool eval_number(TfsNumber& out) {
+        std::int32_t i;
+        if (!eval_int32(i)) return false;
+        out = {static_cast<double>(i), false};
+        return true;
+    }
 
     // Writable designators store the value (converted as their target
     // converts); every other node ignores it, which is what a by-reference

@@ -23,12 +23,10 @@ TfsStatement& TfsStatement::Add(std::unique_ptr<TfsStatement> statement) {
     return *items_.back();
 }
 
-bool TfsStatement::run_pass() {
-    run_children();
+bool TfsStatement::end_pass() {
     // Each pass also reaches the hook at the loop's own position, so that a
     // loop with an empty body can still be watched and terminated.
     if (run_.traced) begin();
-    // Most passes end with no flag set.
     if (!flags_) return true;
     if (stopped()) return false;
     clear_flag(fs_continue_flag);
@@ -224,17 +222,31 @@ void TfsForStmt::Execute() {
     const std::int32_t first = begin_value_->eval().to_int();
     const std::int32_t last = end_value_->eval().to_int();
     if (!begin()) return;
-    if (down_ ? first < last : first > last) return;
-    // The number of passes is fixed before the first one.
-    const std::int64_t passes =
-        (down_ ? std::int64_t{first} - last : std::int64_t{last} - first) + 1;
-    const std::int32_t step = down_ ? -1 : 1;
-    std::int64_t value = first;
-    for (std::int64_t pass = 0; pass < passes; ++pass, value += step) {
-        variable_.set_int(static_cast<std::int32_t>(value));
-        if (!run_pass()) break;
+    if (down_) {
+        if (first >= last) run_passes<-1>(first, last);
+    } else {
+        if (first <= last) run_passes<1>(first, last);
     }
     clear_flag(fs_break_flag);
+}
+
+// The number of passes is fixed before the first one: the counter, not the
+// variable (which the body may change), decides when the loop ends. Testing
+// for the last value after the pass keeps the counter within 32 bits.
+template <int step> void TfsForStmt::run_passes(std::int32_t first, std::int32_t last) {
+    // Held in registers: as far as the compiler knows the body could change
+    // the members, which it would then reload on every pass.
+    Variant& variable = variable_;
+    std::uint8_t& flags = flags_;
+    TfsRunState& run = run_;
+    const TfsStatementPtr* const body = items_.data();
+    const TfsStatementPtr* const body_end = body + items_.size();
+    for (std::int32_t value = first;; value += step) {
+        variable.set_int(value);
+        run_list(flags, run, body, body_end);
+        if ((run.traced || flags) && !end_pass()) return;
+        if (value == last) return;
+    }
 }
 
 TfsVbForStmt::TfsVbForStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr variable,

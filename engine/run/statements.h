@@ -24,6 +24,8 @@ inline constexpr std::uint8_t fs_continue_flag = 2;
 inline constexpr std::uint8_t fs_exit_flag = 4;
 inline constexpr std::uint8_t fs_terminate_flag = 8;
 class TfsVariable;
+class TfsStatement;
+using TfsStatementPtr = std::unique_ptr<TfsStatement>;
 
 class TfsStatement {
 public:
@@ -36,18 +38,24 @@ public:
     virtual void Execute() { run_children(); }
     // The statement-list behaviour, inline for the statements (IF, loops)
     // that run a list of their own once per pass.
-    void run_children() {
-        for (const auto& s : items_) {
-            if (flags_ & fs_terminate_flag) return;
+    void run_children() { run_list(flags_, run_, items_.data(), items_.data() + items_.size()); }
+    // The same over [first, last), with the scope's flags and the run state
+    // passed in, so that a loop can keep them in registers across its passes.
+    static void run_list(std::uint8_t& flags, TfsRunState& run, const TfsStatementPtr* first,
+                         const TfsStatementPtr* last) {
+        // After a statement any flag ends the list, so Terminate needs
+        // testing only before the first.
+        if (flags & fs_terminate_flag) return;
+        for (; first != last; ++first) {
             // Costs nothing unless an error passes: then the innermost
             // statement it passes is where it arose.
             try {
-                s->Execute();
+                (*first)->Execute();
             } catch (...) {
-                run_.note_error_at(s->where_);
+                run.note_error_at((*first)->where_);
                 throw;
             }
-            if (flags_) return;
+            if (flags) return;
         }
     }
 
@@ -80,7 +88,13 @@ protected:
     }
     // One pass of a loop's body: false when the loop must end (BREAK,
     // EXIT, Terminate); a CONTINUE is consumed.
-    bool run_pass();
+    bool run_pass() {
+        run_children();
+        // Most passes end untraced with no flag set.
+        return !(run_.traced || flags_) || end_pass();
+    }
+    // The rest of a pass when it is traced or a flag is set.
+    bool end_pass();
     // Whether a loop must end after its pass (BREAK, EXIT, Terminate).
     bool stopped() const { return (flags_ & (fs_break_flag | fs_exit_flag)) != 0; }
     void clear_flag(std::uint8_t flag) { flags_ &= static_cast<std::uint8_t>(~flag); }
@@ -88,15 +102,13 @@ protected:
     TfsScript& program_;
     TfsRunState& run_;
     std::uint8_t& flags_; // the scope's control-flow flags
-    std::vector<std::unique_ptr<TfsStatement>> items_;
+    std::vector<TfsStatementPtr> items_;
 
 private:
     bool begin_traced();
     void count_step();
     const TfsSourcePos& where_;
 };
-
-using TfsStatementPtr = std::unique_ptr<TfsStatement>;
 
 // target := expression, through a writable designator.
 class TfsAssignmentStmt : public TfsStatement {
@@ -212,6 +224,8 @@ public:
     void Execute() override;
 
 private:
+    template <int step> void run_passes(std::int32_t first, std::int32_t last);
+
     Variant& variable_;
     TfsNodePtr begin_value_;
     TfsNodePtr end_value_;

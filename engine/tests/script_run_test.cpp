@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "3 10"},
         ProgramCase{"for_downto", "var i: Integer; begin for i := 3 downto 1 do Log(i) end.",
                     "3 2 1"},
+        ProgramCase{"for_up_to_the_highest_integer_ends",
+                    "var i, n: Integer; begin for i := 2147483645 to 2147483647 do n := n + 1; "
+                    "Log(n); Log(i) end.",
+                    "3 2147483647"},
+        ProgramCase{"for_down_to_the_lowest_integer_ends",
+                    "var i, n: Integer; begin for i := -2147483646 downto -2147483647 - 1 do "
+                    "n := n + 1; Log(n); Log(i) end.",
+                    "3 -2147483648"},
         ProgramCase{"for_bounds_are_evaluated_once",
                     "var i, n: Integer; begin n := 2; for i := 1 to n do n := 5; Log(i) end.", "2"},
         ProgramCase{
@@ -184,6 +192,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "raised Exception: Undeclared identifier: 'Width'"},
         ProgramCase{"float_for_variable_holds_integers",
                     "var f: Double; begin for f := 1 to 2 do Log(f) end.", "1 2"}),
+    case_name);
+
+// Arithmetic over Variants holding Integers and Doubles, in the statement
+// forms that compute it without Variants, against the Variant rules: the
+// value and its type code, and the errors, which those forms leave to the
+// Variant operation.
+INSTANTIATE_TEST_SUITE_P(
+    VariantNumbers, Programs,
+    testing::Values(
+        ProgramCase{"integer_beside_double_widens",
+                    "var v, w: Variant; i: Integer; begin v := 1; w := 0.5; i := 3; "
+                    "v := v + i * w; Log(v); Log(VarType(v)); v := 1.5; v := v - w; Log(v); "
+                    "Log(VarType(v)) end.",
+                    "2.5 5 1 5"},
+        ProgramCase{"two_integers_stay_integer_until_they_do_not_fit",
+                    "var v: Variant; i: Integer; begin v := 5; i := 1; v := v - i * 2; Log(v); "
+                    "Log(VarType(v)); v := 2147483647; v := v + i; Log(v); Log(VarType(v)) end.",
+                    "3 3 2147483648 20"},
+        ProgramCase{"division_gives_a_double_even_of_integers",
+                    "var v, x: Variant; i: Integer; begin v := 7; i := 2; v := v / i; Log(v); "
+                    "Log(VarType(v)); x := i / 4; Log(x); Log(VarType(x)); x := i * 0.25 - 1; "
+                    "Log(x) end.",
+                    "3.5 5 0.5 5 -0.5"},
+        ProgramCase{"a_double_variable_stores_a_double",
+                    "var d: Double; i: Integer; begin d := 1; i := 2; d := d + i; Log(d); "
+                    "Log(VarType(d)); d := d / 4; Log(d); for d := 1 to 1 do ; d := d - i; "
+                    "Log(VarType(d)) end.",
+                    "3 5 0.75 5"},
+        ProgramCase{"other_operands_follow_the_variant_rules",
+                    "var v, w: Variant; j: Int64; a: array[2] of Variant; begin v := '1.5'; "
+                    "w := 2; v := v + w; Log(VarType(v)); v := Null; v := v + w; Log(v); "
+                    "v := 1.5; j := 3; v := v * j; Log(v); a[0] := 0.25; v := 2; v := v * a[0]; "
+                    "Log(v) end.",
+                    "5 Null 4.5 0.5"},
+        ProgramCase{"an_infinite_result_raises",
+                    "var v: Variant; i: Integer; begin v := 1e308; i := 10; v := v * i end.",
+                    "raised EOverflow: Floating point overflow"},
+        ProgramCase{"zero_divided_by_zero_raises",
+                    "var v: Variant; i: Integer; begin v := 0; v := v / i end.",
+                    "raised EInvalidOp: Invalid floating point operation"}),
     case_name);
 
 TEST_F(ScriptRun, ForOverAFloatVariableStoresIntegers) {

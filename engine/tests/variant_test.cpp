@@ -409,6 +409,71 @@ TEST(Variant, RedimKeepsElements) {
     EXPECT_EQ(error_of([&] { a.array_redim(-5); }), "EVariantBadIndexError");
 }
 
+TEST(Variant, RedimMovesTheBoundsOfElementAccess) {
+    const TArrayBound bound{1, 4};
+    Variant a = Variant::array(std::span(&bound, 1));
+    a.array_redim(2);
+    EXPECT_EQ(a.array_item1(3), nullptr);
+    EXPECT_EQ(error_of([&] { (void)a.array_get1(3); }), "EVariantBadIndexError");
+    a.array_redim(6);
+    ASSERT_NE(a.array_slot1(6), nullptr);
+    a.array_slot1(6)->set_int(7);
+    EXPECT_EQ(a.array_get1(6).to_int(), 7);
+}
+
+TEST(Variant, DirectElementAccessCoversExactlyTheBounds) {
+    struct Case {
+        TArrayBound bound;
+        std::int32_t index;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 2}, 0, true},
+        {{0, 2}, 2, true},
+        {{0, 2}, 3, false},
+        {{0, 2}, -1, false},
+        {{-5, -3}, -5, true},
+        {{-5, -3}, -2, false},
+        {{INT32_MAX - 1, INT32_MAX}, INT32_MAX, true},
+        {{INT32_MAX - 1, INT32_MAX}, INT32_MIN, false},
+        {{INT32_MIN, INT32_MIN + 1}, INT32_MIN, true},
+        {{INT32_MIN, INT32_MIN + 1}, INT32_MAX, false},
+        {{3, 2}, 2, false}, // no elements
+    };
+    for (const Case& c : cases) {
+        Variant a = Variant::array(std::span(&c.bound, 1));
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(a.array_item1(c.index) != nullptr, c.inside);
+        EXPECT_EQ(a.array_slot1(c.index) != nullptr, c.inside);
+        if (c.inside) {
+            a.array_slot1(c.index)->set_int(5);
+            EXPECT_EQ(a.array_items()[static_cast<std::size_t>(std::int64_t{c.index} - c.bound.low)]
+                          .to_int(),
+                      5);
+        }
+    }
+}
+
+TEST(Variant, ElementsAreWrittenInPlaceOnlyInAnUnsharedVariantVector) {
+    const TArrayBound bound{0, 1};
+    Variant shared = Variant::array(std::span(&bound, 1));
+    const Variant other = shared;
+    EXPECT_EQ(shared.array_slot1(0), nullptr);
+    EXPECT_NE(shared.array_item1(0), nullptr);
+    Variant typed = Variant::array(std::span(&bound, 1), varInteger);
+    EXPECT_EQ(typed.array_slot1(0), nullptr);
+    const TArrayBound square[] = {{0, 1}, {0, 1}};
+    Variant matrix = Variant::array(square);
+    EXPECT_EQ(matrix.array_item1(0), nullptr);
+    EXPECT_EQ(matrix.array_slot1(0), nullptr);
+    EXPECT_EQ(Variant(1).array_item1(0), nullptr);
+    // A copy made for writing has its own bounds.
+    shared.array_put1(1, Variant(3));
+    ASSERT_NE(shared.array_slot1(1), nullptr);
+    EXPECT_EQ(shared.array_slot1(1)->to_int(), 3);
+    EXPECT_TRUE(other.array_get1(1).is_empty());
+}
+
 TEST(Variant, HugeArraysAreRefused) {
     const TArrayBound bound{0, INT32_MAX};
     EXPECT_EQ(error_of([&] { (void)Variant::array(std::span(&bound, 1)); }), "EOutOfMemory");
