@@ -124,6 +124,13 @@ void TfsParser::Clear() {
     string_quotes_.assign(1, '\'');
     use_y_ = true;
     spec_str_char_ = false;
+    comments_changed();
+}
+
+void TfsParser::comments_changed() {
+    comment_starts_.reset();
+    for (const std::string* open : {&comment_line1_, &comment_line2_, &block1_.open, &block2_.open})
+        if (!open->empty()) comment_starts_.set(static_cast<unsigned char>(open->front()));
     forget_skip();
 }
 
@@ -137,22 +144,22 @@ void TfsParser::set_pair(TCommentPair& pair, std::string_view value) {
 
 void TfsParser::SetCommentBlock1(std::string_view value) {
     set_pair(block1_, value);
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetCommentBlock2(std::string_view value) {
     set_pair(block2_, value);
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetCommentLine1(std::string_view value) {
     comment_line1_ = value;
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetCommentLine2(std::string_view value) {
     comment_line2_ = value;
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetSkiPChar(std::string_view value) {
@@ -253,6 +260,7 @@ void TfsParser::SkipSpaces() {
 }
 
 bool TfsParser::skip_comment() {
+    if (!comment_starts_[static_cast<unsigned char>(at(position_))]) return false;
     if (starts_with(position_, comment_line1_) || starts_with(position_, comment_line2_)) {
         const int start = position_;
         const bool stop_at_cr = !skip_eol_ && start != 1 && at(start - 1) != line_feed;

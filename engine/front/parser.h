@@ -117,10 +117,14 @@ private:
     bool read_control(std::string& out);
     bool read_part(std::string& out);
     void forget_skip() { skip_from_ = 0; }
+    void comments_changed();
 
     bool case_sensitive_;
     TCommentPair block1_, block2_;
     std::string comment_line1_, comment_line2_;
+    // The first characters of the comment openers: any other character
+    // starts no comment.
+    std::bitset<256> comment_starts_;
     std::string hex_sequence_;
     TfsIdentifierCharset identifier_charset_;
     std::vector<std::string> keywords_; // sorted ignoring ASCII case
