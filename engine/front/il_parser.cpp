@@ -95,6 +95,10 @@ private:
     TIncludeUnit include_unit_;
     int peek_from_ = 0; // position of the last peek (0: none)
     char peek_char_ = 0;
+    // Elements nested in one another often start at one position, and each
+    // wrapping asks for its line and column.
+    int point_from_ = 0; // position of the last position_at (0: none)
+    TfsPoint point_;
 };
 
 // The character after the blanks at the position, which stays current.
@@ -282,12 +286,14 @@ bool TWalker::followed_by(char c) const {
 }
 
 TfsPoint TWalker::position_at(int position) {
+    if (position == point_from_) return point_;
     const int current = parser_.Position();
     parser_.SetPosition(position);
     parser_.SkipSpaces();
-    const TfsPoint pt = parser_.GetXY();
+    point_ = parser_.GetXY();
+    point_from_ = position;
     parser_.SetPosition(current);
-    return pt;
+    return point_;
 }
 
 void TWalker::record(const TfsGrammarElement& e, int entry) {
