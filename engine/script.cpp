@@ -13,6 +13,19 @@
 namespace veltran {
 namespace {
 
+// Orders an entry's upper-case key against a name as upper_ascii(name)
+// would stand, without making that copy.
+int compare_key(std::string_view key, std::string_view name) {
+    const std::size_t n = std::min(key.size(), name.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = name[i];
+        const auto x = static_cast<unsigned char>(key[i]);
+        const auto y = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return key.size() == name.size() ? 0 : (key.size() < name.size() ? -1 : 1);
+}
+
 // Starts and ends one run of a script as seen from the host (Execute or a
 // call): the outermost entry resets the run state and resolves the hook.
 class TRunEntry {
@@ -63,13 +76,14 @@ void TfsScript::nest_in(TfsScript& parent) {
 
 void TfsScript::add_entry(const std::string& name, TfsObject& item,
                           std::unique_ptr<TfsObject> owned) {
-    if (auto* v = dynamic_cast<TfsCustomVariable*>(&item)) v->AddedBy = AddedBy;
+    auto* variable = dynamic_cast<TfsCustomVariable*>(&item);
+    if (variable) variable->AddedBy = AddedBy;
     std::string key = upper_ascii(name);
     // Before the entries of the same name, so that the newest is found first.
     const auto at =
         std::lower_bound(entries_.begin(), entries_.end(), key,
                          [](const TEntry& e, const std::string& k) { return e.key < k; });
-    entries_.insert(at, TEntry{std::move(key), &item, std::move(owned)});
+    entries_.insert(at, TEntry{std::move(key), &item, variable, std::move(owned)});
 }
 
 TfsObject& TfsScript::Add(const std::string& name, std::unique_ptr<TfsObject> item) {
@@ -98,12 +112,11 @@ TfsObject& TfsScript::Items(int index) const {
 }
 
 TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const {
-    const std::string key = upper_ascii(name);
-    const auto at =
-        std::lower_bound(entries_.begin(), entries_.end(), key,
-                         [](const TEntry& e, const std::string& k) { return e.key < k; });
-    if (at == entries_.end() || at->key != key) return nullptr;
-    return dynamic_cast<TfsCustomVariable*>(at->item);
+    const auto at = std::lower_bound(
+        entries_.begin(), entries_.end(), name,
+        [](const TEntry& e, std::string_view n) { return compare_key(e.key, n) < 0; });
+    if (at == entries_.end() || compare_key(at->key, name) != 0) return nullptr;
+    return at->variable;
 }
 
 TfsCustomVariable* TfsScript::Find(std::string_view name) const {

@@ -200,6 +200,7 @@ private:
     struct TEntry {
         std::string key; // upper case
         TfsObject* item;
+        TfsCustomVariable* variable; // the item as a variable, or null
         std::unique_ptr<TfsObject> owned;
     };
 

@@ -61,6 +61,12 @@ public:
 
 private:
     bool walk_element(const TfsGrammarElement& e);
+    [[gnu::noinline]] bool walk_terminal(const TfsGrammarElement& e, int entry);
+    [[gnu::noinline]] void finish(const TfsGrammarElement& e, int entry, TOutMark mark,
+                                  std::string_view token);
+    [[gnu::noinline]] void fail(const TfsGrammarElement& e, int entry, TOutMark mark);
+    [[noreturn, gnu::noinline]] void nesting_limit() const;
+    [[noreturn, gnu::noinline]] static void invalid_grammar();
     char peek(int position);
     bool walk_sequence(const TfsGrammarElement& e);
     bool walk_switch(const TfsGrammarElement& e);
@@ -89,6 +95,10 @@ private:
     TIncludeUnit include_unit_;
     int peek_from_ = 0; // position of the last peek (0: none)
     char peek_char_ = 0;
+    // Elements nested in one another often start at one position, and each
+    // wrapping asks for its line and column.
+    int point_from_ = 0; // position of the last position_at (0: none)
+    TfsPoint point_;
 };
 
 // The character after the blanks at the position, which stays current.
@@ -105,7 +115,7 @@ char TWalker::peek(int position) {
 }
 
 bool TWalker::walk(const TfsGrammarElement& e) {
-    if (depth_ >= TfsILParser::MaxNesting) throw TNestingLimit{parser_.Position()};
+    if (depth_ >= TfsILParser::MaxNesting) nesting_limit();
     ++depth_;
     const bool ok = walk_element(e);
     --depth_;
@@ -122,9 +132,8 @@ bool TWalker::walk_element(const TfsGrammarElement& e) {
             return false;
         }
     }
+    if (e.terminal()) return walk_terminal(e, entry);
     const TOutMark mark = this->mark();
-    std::string_view token;
-    std::string owned;
     bool ok = false;
     switch (e.kind) {
     case TKind::Sequence:
@@ -135,28 +144,57 @@ bool TWalker::walk_element(const TfsGrammarElement& e) {
     case TKind::OptionalLoop: ok = walk_loop(e) || take_back(entry, mark); break;
     case TKind::Optional: ok = walk_sequence(e) || take_back(entry, mark); break;
     case TKind::Reference:
-        if (!e.rule) throw TfsError("Invalid language definition");
+        if (!e.rule) invalid_grammar();
         ok = walk(*e.rule);
         break;
-    default: ok = read_terminal(e, token, owned); break;
+    default: break;
     }
-    if (ok) {
-        if (!e.node.empty() && e.kind != TKind::Rule) wrap(e, mark.forest, entry);
-        if (!e.add.empty())
-            add_leaf(name(add_names_, e, e.add),
-                     e.has_addtext ? std::string_view(e.addtext) : token);
-        if (e.terminal() && !e.children.empty()) ok = walk_sequence(e);
-    }
-    if (!ok) {
-        record(e, entry);
-        take_back(entry, mark);
-    } else if (e.kind == TKind::Rule) {
-        if (e.uses_node)
-            include_units(mark.forest);
-        else if (!e.node.empty())
-            wrap(e, mark.forest, entry);
-    }
+    if (!ok)
+        fail(e, entry, mark);
+    else if (!e.node.empty() || !e.add.empty())
+        finish(e, entry, mark, {});
     return ok;
+}
+
+// Kept apart from walk_element, which recurses through every level of the
+// grammar: the token text it may own would widen each level's stack frame.
+bool TWalker::walk_terminal(const TfsGrammarElement& e, int entry) {
+    const TOutMark mark = this->mark();
+    std::string_view token;
+    std::string owned;
+    bool ok = read_terminal(e, token, owned);
+    if (ok) {
+        finish(e, entry, mark, token);
+        if (!e.children.empty()) ok = walk_sequence(e);
+    }
+    if (!ok) fail(e, entry, mark);
+    return ok;
+}
+
+// What a matched element adds to the output.
+void TWalker::finish(const TfsGrammarElement& e, int entry, TOutMark mark, std::string_view token) {
+    const bool rule = e.kind == TKind::Rule;
+    if (!rule && !e.node.empty()) wrap(e, mark.forest, entry);
+    if (!e.add.empty())
+        add_leaf(name(add_names_, e, e.add), e.has_addtext ? std::string_view(e.addtext) : token);
+    if (!rule) return;
+    if (e.uses_node)
+        include_units(mark.forest);
+    else if (!e.node.empty())
+        wrap(e, mark.forest, entry);
+}
+
+void TWalker::fail(const TfsGrammarElement& e, int entry, TOutMark mark) {
+    record(e, entry);
+    take_back(entry, mark);
+}
+
+void TWalker::nesting_limit() const {
+    throw TNestingLimit{parser_.Position()};
+}
+
+void TWalker::invalid_grammar() {
+    throw TfsError("Invalid language definition");
 }
 
 // Puts the position back to an element's entry together with everything it
@@ -248,12 +286,14 @@ bool TWalker::followed_by(char c) const {
 }
 
 TfsPoint TWalker::position_at(int position) {
+    if (position == point_from_) return point_;
     const int current = parser_.Position();
     parser_.SetPosition(position);
     parser_.SkipSpaces();
-    const TfsPoint pt = parser_.GetXY();
+    point_ = parser_.GetXY();
+    point_from_ = position;
     parser_.SetPosition(current);
-    return pt;
+    return point_;
 }
 
 void TWalker::record(const TfsGrammarElement& e, int entry) {

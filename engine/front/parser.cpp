@@ -48,6 +48,14 @@ int compare_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// A hash that ignores ASCII case, as the keyword comparison does.
+std::size_t hash_ignoring_case(std::string_view word) {
+    std::size_t h = word.size();
+    for (char c : word)
+        h = h * 31 + static_cast<unsigned char>(upper(c));
+    return h;
+}
+
 // A character code of a literal (#n, \xn): one byte, or the 1252 byte of a
 // larger code point.
 char code_to_char(unsigned long code) {
@@ -111,6 +119,7 @@ TfsParser::TfsParser() {
 
 void TfsParser::Clear() {
     keywords_.clear();
+    keyword_slots_.clear();
     case_sensitive_ = false;
     set_pair(block1_, "{,}");
     set_pair(block2_, "(*,*)");
@@ -124,6 +133,13 @@ void TfsParser::Clear() {
     string_quotes_.assign(1, '\'');
     use_y_ = true;
     spec_str_char_ = false;
+    comments_changed();
+}
+
+void TfsParser::comments_changed() {
+    comment_starts_.reset();
+    for (const std::string* open : {&comment_line1_, &comment_line2_, &block1_.open, &block2_.open})
+        if (!open->empty()) comment_starts_.set(static_cast<unsigned char>(open->front()));
     forget_skip();
 }
 
@@ -137,22 +153,22 @@ void TfsParser::set_pair(TCommentPair& pair, std::string_view value) {
 
 void TfsParser::SetCommentBlock1(std::string_view value) {
     set_pair(block1_, value);
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetCommentBlock2(std::string_view value) {
     set_pair(block2_, value);
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetCommentLine1(std::string_view value) {
     comment_line1_ = value;
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetCommentLine2(std::string_view value) {
     comment_line2_ = value;
-    forget_skip();
+    comments_changed();
 }
 
 void TfsParser::SetSkiPChar(std::string_view value) {
@@ -169,7 +185,24 @@ void TfsParser::AddKeyword(std::string_view word) {
     const auto at = std::lower_bound(
         keywords_.begin(), keywords_.end(), word,
         [](const std::string& a, std::string_view b) { return compare_ignoring_case(a, b) < 0; });
-    if (at == keywords_.end() || compare_ignoring_case(*at, word) != 0) keywords_.emplace(at, word);
+    if (at != keywords_.end() && compare_ignoring_case(*at, word) == 0) return;
+    keywords_.emplace(at, word);
+    keyword_slots_.clear(); // indexed again when next asked
+}
+
+// Open addressing with at most one keyword in four slots, so that a probe
+// for an identifier that is no keyword mostly meets a free slot at once.
+void TfsParser::index_keywords() const {
+    std::size_t size = 16;
+    while (size < 4 * keywords_.size())
+        size *= 2;
+    keyword_slots_.assign(size, 0);
+    for (std::size_t i = 0; i < keywords_.size(); ++i) {
+        std::size_t slot = hash_ignoring_case(keywords_[i]) & (size - 1);
+        while (keyword_slots_[slot])
+            slot = (slot + 1) & (size - 1);
+        keyword_slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
 }
 
 void TfsParser::SetText(std::string_view text) {
@@ -253,6 +286,7 @@ void TfsParser::SkipSpaces() {
 }
 
 bool TfsParser::skip_comment() {
+    if (!comment_starts_[static_cast<unsigned char>(at(position_))]) return false;
     if (starts_with(position_, comment_line1_) || starts_with(position_, comment_line2_)) {
         const int start = position_;
         const bool stop_at_cr = !skip_eol_ && start != 1 && at(start - 1) != line_feed;
@@ -316,9 +350,13 @@ std::string TfsParser::GetIdent() {
 bool TfsParser::IsKeyWord(std::string_view word) const {
     if (case_sensitive_)
         return std::find(keywords_.begin(), keywords_.end(), word) != keywords_.end();
-    return std::binary_search(
-        keywords_.begin(), keywords_.end(), word,
-        [](std::string_view a, std::string_view b) { return compare_ignoring_case(a, b) < 0; });
+    if (keywords_.empty()) return false;
+    if (keyword_slots_.empty()) index_keywords();
+    const std::size_t mask = keyword_slots_.size() - 1;
+    for (std::size_t slot = hash_ignoring_case(word) & mask; keyword_slots_[slot];
+         slot = (slot + 1) & mask)
+        if (compare_ignoring_case(keywords_[keyword_slots_[slot] - 1], word) == 0) return true;
+    return false;
 }
 
 char TfsParser::ScanChar() {

@@ -6,6 +6,7 @@
 // so every reader stops there.
 
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,13 +118,22 @@ private:
     bool read_control(std::string& out);
     bool read_part(std::string& out);
     void forget_skip() { skip_from_ = 0; }
+    void comments_changed();
+    void index_keywords() const;
 
     bool case_sensitive_;
     TCommentPair block1_, block2_;
     std::string comment_line1_, comment_line2_;
+    // The first characters of the comment openers: any other character
+    // starts no comment.
+    std::bitset<256> comment_starts_;
     std::string hex_sequence_;
     TfsIdentifierCharset identifier_charset_;
     std::vector<std::string> keywords_; // sorted ignoring ASCII case
+    // 1 + the index in keywords_ of each keyword, placed by its hash ignoring
+    // case (0: a free slot); the size is a power of two, or zero until the
+    // first look-up after a change.
+    mutable std::vector<std::uint32_t> keyword_slots_;
     int last_position_ = 1;
     int position_ = 1;
     int size_ = 0;

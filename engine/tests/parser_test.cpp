@@ -1,4 +1,5 @@
 #include "engine/front/parser.h"
+#include "engine/text/text.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,31 @@ TEST(Parser, ReadsIdentifiersAndKeywords) {
     parser.SetCaseSensitive(true);
     EXPECT_TRUE(parser.IsKeyWord("begin"));
     EXPECT_FALSE(parser.IsKeyWord("Begin"));
+}
+
+// Enough keywords that some share a first letter, a length or a probe
+// sequence; ones added after a look-up are found too, and Clear forgets them.
+TEST(Parser, EveryKeywordIsFoundInAnyCaseWhenMany) {
+    TfsParser parser;
+    std::vector<std::string> words;
+    for (const char* stem : {"a", "ab", "Ba", "proc", "Procedure", "x_1", "\xE9t\xE9"})
+        for (int i = 0; i < 6; ++i)
+            words.push_back(stem + std::to_string(i));
+    for (const std::string& w : words) {
+        EXPECT_FALSE(parser.IsKeyWord(w)) << w;
+        parser.AddKeyword(w);
+        EXPECT_TRUE(parser.IsKeyWord(w)) << w;
+    }
+    for (const std::string& w : words) {
+        EXPECT_TRUE(parser.IsKeyWord(upper_ascii(w))) << w;
+        EXPECT_TRUE(parser.IsKeyWord(lower_ascii(w))) << w;
+        EXPECT_FALSE(parser.IsKeyWord(w + "_")) << w;
+        EXPECT_FALSE(parser.IsKeyWord(w.substr(0, w.size() - 1))) << w;
+    }
+    EXPECT_FALSE(parser.IsKeyWord("\xC9T\xC9"
+                                  "0")); // only ASCII letters fold
+    parser.Clear();
+    EXPECT_FALSE(parser.IsKeyWord(words.front()));
 }
 
 TEST(Parser, IdentifierCharsetIsReplacedButHighCodesStayLetters) {

@@ -2,6 +2,7 @@
 // declaration strings and the executable-line index.
 #include "engine/script.h"
 #include "engine/script_exception.h"
+#include "engine/text/text.h"
 #include "engine/variant_ops.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,23 @@ TEST_F(Registration, AMethodRegisteredTwiceIsFoundByItsLastRegistration) {
     EXPECT_NE(&first, &second);
     EXPECT_EQ(script.FindLocal("beep"), &second);
     EXPECT_EQ(script.Count(), 2);
+}
+
+// Upper-case keys order '_' and digits between letters other than
+// lower-case ones would, so a look-up must fold the name as the keys are.
+TEST_F(Registration, NamesAreFoundInAnyCaseAmongNeighboursOrderedByTheirCase) {
+    const std::vector<std::string> names = {"a_b", "Aab", "a1", "zZ", "Z_", "_z", "\xE9t\xE9"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        script.AddConst(names[i], "Integer", Variant(static_cast<int>(i)));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (const std::string& spelled :
+             {names[i], upper_ascii(names[i]), lower_ascii(names[i])}) {
+            TfsCustomVariable* found = script.FindLocal(spelled);
+            ASSERT_NE(found, nullptr) << spelled;
+            EXPECT_EQ(found->GetValue().to_int(), static_cast<int>(i)) << spelled;
+        }
+    for (const char* missing : {"a_", "AA", "a_bc", "", "\xC9T\xC9"})
+        EXPECT_EQ(script.FindLocal(missing), nullptr) << missing;
 }
 
 TEST_F(Registration, VariablesGetTheScopesReadHook) {
