@@ -49,6 +49,7 @@ public:
 
     // Calls the handler with the values the parameters hold.
     Variant GetValue() override;
+    TfsMethodHelper* as_method() override { return this; }
     // Assigning to an indexed property: the handler gets NAME.SET and the
     // value after the arguments.
     void SetValue(const Variant& value) override;

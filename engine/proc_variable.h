@@ -21,6 +21,7 @@ public:
     ~TfsProcVariable() override;
 
     Variant GetValue() override;
+    TfsProcVariable* as_proc() override { return this; }
     // Runs the body once (the parameters already hold the arguments); the
     // result is the Result variable's value for a function, null otherwise.
     Variant invoke();

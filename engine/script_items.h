@@ -17,6 +17,8 @@ namespace veltran {
 
 class TfsScript;
 class TfsParamItem;
+class TfsProcVariable;
+class TfsMethodHelper;
 
 // Anything a scope's name table holds (items and library modules).
 class TfsObject {
@@ -41,6 +43,12 @@ public:
 
     virtual Variant GetValue();
     virtual void SetValue(const Variant& value);
+
+    // The item as a script procedure or a registered method, or null: the
+    // compiler asks this of every name it resolves, where a failing
+    // dynamic_cast would cost a walk of the class hierarchy.
+    virtual TfsProcVariable* as_proc() { return nullptr; }
+    virtual TfsMethodHelper* as_method() { return nullptr; }
 
     const std::string& Name() const { return name_; }
     const std::string& UppercaseName() const { return upper_name_; }

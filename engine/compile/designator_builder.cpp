@@ -116,7 +116,7 @@ bool TfsILCompiler::next_step(std::vector<TfsDesignatorStep>& steps, const std::
                               TfsScript& prog) {
     TfsCustomVariable& previous = *steps.back().ref;
     const bool index = name == "[";
-    auto* method = dynamic_cast<TfsMethodHelper*>(&previous);
+    auto* method = previous.as_method();
     if (method && method->IndexMethod && !steps.back().indexed) {
         if (!index) raise_error("Index required");
         steps.back().indexed = true; // the indexes are the method's arguments
@@ -240,9 +240,9 @@ TfsDesignator TfsILCompiler::finish_designator(std::vector<TfsDesignatorStep>& s
 TfsNodePtr TfsILCompiler::single_item_node(TfsDesignatorStep& step, TfsScript& prog,
                                            bool need_result) {
     TfsCustomVariable& ref = *step.ref;
-    if (auto* proc = dynamic_cast<TfsProcVariable*>(&ref))
+    if (auto* proc = ref.as_proc())
         return std::make_unique<TfsProcCallNode>(*proc, nodes_of(step.args));
-    if (auto* method = dynamic_cast<TfsMethodHelper*>(&ref)) {
+    if (auto* method = ref.as_method()) {
         std::vector<TfsNodePtr> args = nodes_of(step.args);
         // A macro receives the source text of each argument instead of its value.
         if (method->IsMacro)
