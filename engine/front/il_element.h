@@ -16,11 +16,11 @@ inline bool il_is(const TfsILElement& e, std::string_view name) {
 }
 
 inline std::string il_text(const TfsILElement& e) {
-    return e.Prop("text");
+    return e.Text();
 }
 
 inline std::string il_pos(const TfsILElement& e) {
-    return e.Prop("pos");
+    return e.Pos();
 }
 
 // A name from the script (8-bit text) in single quotes, for a UTF-8 message.

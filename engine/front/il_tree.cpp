@@ -104,20 +104,28 @@ std::string TfsILElement::Prop(std::string_view name) const {
     const auto is = [name](std::string_view attribute) {
         return same_text_ignoring_case(name, attribute);
     };
+    if (shape_ == TfsILShape::Raw) return xml_attribute(pooled(), name).value_or(std::string());
+    if (is("text")) return Text();
+    if (is("pos")) return Pos();
+    if (shape_ == TfsILShape::Uses && is("unit")) return std::string(pooled());
+    if (shape_ == TfsILShape::Expr && is("pos1")) return PointToPos(pos1());
+    return std::string();
+}
+
+std::string TfsILElement::Text() const {
     switch (shape_) {
-    case TfsILShape::Raw: return xml_attribute(pooled(), name).value_or(std::string());
-    case TfsILShape::Leaf:
-        if (is("text")) return std::string(pooled());
-        break;
-    case TfsILShape::Uses:
-        if (is("unit")) return std::string(pooled());
-        break;
+    case TfsILShape::Raw: return xml_attribute(pooled(), "text").value_or(std::string());
+    case TfsILShape::Leaf: return std::string(pooled());
+    case TfsILShape::Node:
     case TfsILShape::Expr:
-        if (is("pos1")) return PointToPos(pos1());
-        break;
-    case TfsILShape::Node: break;
+    case TfsILShape::Uses: break;
     }
-    return is("pos") ? PointToPos(pos_) : std::string();
+    return std::string();
+}
+
+std::string TfsILElement::Pos() const {
+    if (shape_ == TfsILShape::Raw) return xml_attribute(pooled(), "pos").value_or(std::string());
+    return PointToPos(pos_);
 }
 
 std::string TfsILElement::Attributes() const {

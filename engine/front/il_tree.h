@@ -69,6 +69,10 @@ public:
     int Find(std::string_view name) const;
     // Attribute values, decoded; an absent attribute reads as empty.
     std::string Prop(std::string_view name) const;
+    // The "text" and "pos" attributes, which the compiler reads for nearly
+    // every element, without matching the attribute name.
+    std::string Text() const;
+    std::string Pos() const;
     // The attribute text as the IL document holds it.
     std::string Attributes() const;
 

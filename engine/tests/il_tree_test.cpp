@@ -19,7 +19,8 @@ std::string save(const TfsXMLItem& root) {
 }
 
 // Each kind of element the walk makes reads the same attributes as the
-// document element written from it, whatever its text holds.
+// document element written from it, whatever its text holds, by name or by
+// the direct text and position readers.
 TEST(ILTree, ElementsReadLikeTheDocumentWrittenFromThem) {
     TfsILTree tree;
     // Texts of 128 bytes and more need more than one byte for their size.
@@ -45,6 +46,8 @@ TEST(ILTree, ElementsReadLikeTheDocumentWrittenFromThem) {
         for (const char* attribute : {"text", "TEXT", "pos", "pos1", "unit", "other"})
             EXPECT_EQ(written[i].Prop(attribute), element.Prop(attribute))
                 << "element " << i << ", " << attribute;
+        EXPECT_EQ(written[i].Prop("text"), element.Text()) << "element " << i;
+        EXPECT_EQ(written[i].Prop("pos"), element.Pos()) << "element " << i;
     }
     EXPECT_EQ(tree.Root()[0].Prop("text"), "");
     EXPECT_EQ(tree.Root()[2].Prop("text"), "'a\"b'");
