@@ -13,19 +13,6 @@
 namespace veltran {
 namespace {
 
-// Orders an entry's upper-case key against a name as upper_ascii(name)
-// would stand, without making that copy.
-int compare_key(std::string_view key, std::string_view name) {
-    const std::size_t n = std::min(key.size(), name.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = name[i];
-        const auto x = static_cast<unsigned char>(key[i]);
-        const auto y = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return key.size() == name.size() ? 0 : (key.size() < name.size() ? -1 : 1);
-}
-
 // Starts and ends one run of a script as seen from the host (Execute or a
 // call): the outermost entry resets the run state and resolves the hook.
 class TRunEntry {
@@ -114,8 +101,8 @@ TfsObject& TfsScript::Items(int index) const {
 TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const {
     const auto at = std::lower_bound(
         entries_.begin(), entries_.end(), name,
-        [](const TEntry& e, std::string_view n) { return compare_key(e.key, n) < 0; });
-    if (at == entries_.end() || compare_key(at->key, name) != 0) return nullptr;
+        [](const TEntry& e, std::string_view n) { return compare_ignoring_case(e.key, n) < 0; });
+    if (at == entries_.end() || compare_ignoring_case(at->key, name) != 0) return nullptr;
     return at->variable;
 }
 

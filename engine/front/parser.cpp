@@ -2,6 +2,7 @@
 
 #include "engine/script_error.h"
 #include "engine/text/codepage.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,17 +36,6 @@ bool breaks_quoted(char c) {
 
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
-// Order of the keyword list: bytes compared with ASCII letters folded.
-int compare_ignoring_case(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(upper(a[i]));
-        const auto y = static_cast<unsigned char>(upper(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // A hash that ignores ASCII case, as the keyword comparison does.

@@ -14,6 +14,8 @@ std::string trim(std::string_view s);
 std::string upper_ascii(std::string_view s);
 std::string lower_ascii(std::string_view s);
 bool same_text_ignoring_case(std::string_view a, std::string_view b);
+// Orders as the upper-case copies of a and b would, without making them.
+int compare_ignoring_case(std::string_view a, std::string_view b);
 
 // Splits at CR LF, LF or a lone CR; a final line break ends the last line
 // rather than starting an empty one.
