@@ -2,6 +2,7 @@
 // One command group of the command-line companion ("project", "script", ...).
 
 #include <charconv>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,21 @@ using TArgs = std::vector<std::string>;
 // the group's usage on standard error and return 2.
 using TCommandRunner = int (*)(const TArgs& args);
 
-struct TCommandGroup {
-    const char* name;
-    const char* usage; // one line per sub-command, for "veltran --help"
+// The groups a program runs itself, by name.
+struct TGroupRunner {
+    const char* group;
     TCommandRunner run;
 };
 
 // Prints the usage of the named group on standard error; returns 2.
 int usage_error(const char* group_name);
+
+// Answers --help and usage errors for every group, then runs the group the
+// command line names with its runner, or hands the whole command line to
+// `others` when this program holds no runner for it (a null `others`: the
+// group is unknown here). Returns the exit status.
+int run_command_line(const TArgs& args, std::span<const TGroupRunner> runners,
+                     int (*others)(const TArgs& args));
 
 // The SECONDS of a --for option (decimals allowed, at most a day).
 inline bool read_seconds(const std::string& text, int& milliseconds) {

@@ -1,75 +1,23 @@
 // veltran: the command-line companion for headless use and scripted checks.
+// It runs the script engine's commands itself and hands every other command
+// to the program beside it that holds the boards, the links and Qt, so that
+// a script starts without loading their libraries.
 #include "apps/cli/cli_command.h"
 #include "shell/file_version.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace veltran::cli {
 
-int run_version(const TArgs& args);
-int run_boards(const TArgs& args);
-int run_exe(const TArgs& args);
-int run_project(const TArgs& args);
 int run_script(const TArgs& args);
-int run_iocp(const TArgs& args);
-int run_peer(const TArgs& args);
-int run_bridge(const TArgs& args);
 
 namespace {
-
-// Every command group; a group lives in a file of its own.
-const TCommandGroup groups[] = {
-    {"--version", "veltran --version\nveltran --help\nveltran COMMAND --help", run_version},
-    {"boards",
-     "veltran boards list [--sim-boards FILE]\n"
-     "veltran boards sim FILE [--for SECONDS] [--sim-trace]\n"
-     "veltran boards flash SERIAL FILE.hex [--sim-boards FILE] [--sim-trace]",
-     run_boards},
-    {"exe", "veltran exe build PROJECT [OUT] [--player FILE]\nveltran exe unpack FILE", run_exe},
-    {"project",
-     "veltran project show FILE\nveltran project resave FILE OUT\n"
-     "veltran project run FILE [--for SECONDS] [--listen ADDRESS] [--sim-boards FILE] "
-     "[--sim-trace] [--script-limit MS]",
-     run_project},
-    {"script",
-     "veltran script il FILE\n"
-     "veltran script run [--max-steps N] FILE\n"
-     "veltran script call FILE PROC [ARGS...]",
-     run_script},
-    {"iocp",
-     "veltran iocp watch HOST:PORT OFFSET...\n"
-     "veltran iocp set HOST:PORT OFFSET=VALUE...\n"
-     "veltran iocp serve PORT [--alias ALIAS] [--listen ADDRESS]\n"
-     "veltran iocp discover [--for SECONDS]",
-     run_iocp},
-    {"peer", "veltran peer fsuipc|ifly [--script FILE] [--for SECONDS]", run_peer},
-    {"bridge",
-     "veltran bridge xplane --map FILE [--xplane HOST[:PORT]] [--port IOCPPORT] "
-     "[--listen ADDRESS] [--alias ALIAS] [--rate HZ]",
-     run_bridge},
-};
-
-// The usage of every group, or of the one group given.
-void print_usage(std::FILE* out, const TCommandGroup* only = nullptr) {
-    std::fputs("usage:\n", out);
-    for (const TCommandGroup& g : groups)
-        if (!only || &g == only) std::fprintf(out, "%s\n", g.usage);
-}
-
-const TCommandGroup* find_group(const std::string& name) {
-    for (const TCommandGroup& g : groups)
-        if (name == g.name) return &g;
-    return nullptr;
-}
-
-} // namespace
-
-int usage_error(const char* group_name) {
-    print_usage(stderr, find_group(group_name));
-    return 2;
-}
 
 int run_version(const TArgs& args) {
     if (!args.empty()) return usage_error("--version");
@@ -77,25 +25,32 @@ int run_version(const TArgs& args) {
     return 0;
 }
 
+const TGroupRunner runners[] = {{"--version", run_version}, {"script", run_script}};
+
+// The other commands' program, installed beside this one.
+std::string commands_program() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (self.parent_path() / VELTRAN_COMMANDS_PROGRAM).string();
+}
+
+// Replaces this process with the commands' program; returns only when it
+// cannot start.
+int hand_over(const TArgs& args) {
+    std::string program = commands_program();
+    std::vector<char*> argv{program.data()};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    std::fprintf(stderr, "veltran: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+}
+
+} // namespace
 } // namespace veltran::cli
 
 int main(int argc, char** argv) {
     using namespace veltran::cli;
-    const TArgs args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "--help") {
-        print_usage(stdout);
-        return 0;
-    }
-    const TCommandGroup* group = args.empty() ? nullptr : find_group(args[0]);
-    if (!group) {
-        print_usage(stderr);
-        return 2;
-    }
-    const TArgs rest(args.begin() + 1, args.end());
-    // "--help" anywhere after the command asks for that command's usage.
-    if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-        print_usage(stdout, group);
-        return 0;
-    }
-    return group->run(rest);
+    return run_command_line(TArgs(argv + 1, argv + argc), runners, hand_over);
 }

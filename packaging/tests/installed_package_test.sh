@@ -37,7 +37,7 @@ field veltran Depends | grep -q 'libqt6widgets6' && fail "veltran depends on Qt 
 field veltran7 Depends | grep -q 'libqt6widgets6' || fail "veltran7 Depends: $(field veltran7 Depends)"
 
 usr=$root/usr
-for file in bin/veltran bin/VELTRAN7 bin/VELTRAN_7_RUNTIME share/veltran/run_demo.sh; do
+for file in bin/veltran bin/veltran-commands bin/VELTRAN7 bin/VELTRAN_7_RUNTIME share/veltran/run_demo.sh; do
     [ -x "$usr/$file" ] || fail "not installed as a program: /usr/$file"
 done
 for file in examples/demo/demo.pscp examples/demo/demo.ini examples/demo/boards.sim; do
@@ -45,7 +45,7 @@ for file in examples/demo/demo.pscp examples/demo/demo.ini examples/demo/boards.
 done
 
 # Programs that would load libraries from the build tree run only beside it.
-for program in veltran VELTRAN7 VELTRAN_7_RUNTIME; do
+for program in veltran veltran-commands VELTRAN7 VELTRAN_7_RUNTIME; do
     readelf -d "$usr/bin/$program" | grep -E 'RPATH|RUNPATH' | grep -qF "$build_dir" &&
         fail "$program loads libraries from the build tree"
 done
