@@ -65,7 +65,7 @@ std::vector<TfsNodePtr> nodes_of(std::vector<TfsExpression>& args) {
 TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& prog,
                                           TfsEmitOp emit_op, bool need_result) {
     at(xi);
-    if (xi.Count() && il_is(xi.Items(0), "addr")) {
+    if (xi.Count() && il_is(xi.Items(0), TfsILKind::Addr)) {
         // @Name is the name itself, as a string.
         if (xi.Count() != 2) raise_error("Variable required");
         TfsDesignator d;
@@ -76,7 +76,7 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
     std::vector<TfsDesignatorStep> steps;
     for (const TfsILElement& c : xi) {
         at(c);
-        if (il_is(c, "expr")) {
+        if (il_is(c, TfsILKind::Expr)) {
             if (steps.empty()) raise_error("Identifier expected");
             TfsDesignatorStep& step = steps.back();
             step.arg_at.push_back(&c);
@@ -85,8 +85,8 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
             step.args.push_back(expression(c, prog));
             continue;
         }
-        if (il_is(c, "addr")) raise_error("Variable required");
-        if (!il_is(c, "node")) continue;
+        if (il_is(c, TfsILKind::Addr)) raise_error("Variable required");
+        if (!il_is(c, TfsILKind::Node)) continue;
         const std::string name = il_text(c);
         if (steps.empty()) {
             if (const TWithEntry* with = with_entry_for(name, prog))

@@ -150,6 +150,7 @@ TfsILName TfsILTree::Intern(std::string_view name) {
     if (names_.size() >= max_names) throw TfsError("Text too long");
     const auto index = static_cast<TfsILIndex>(names_.size());
     names_.push_back(&name_index_.emplace(std::string(name), index).first->first);
+    kinds_.push_back(il_kind_of(name));
     return {index};
 }
 
