@@ -39,17 +39,15 @@ TfsCustomVariable& shared_helper(const TfsScript& prog, const char* name) {
 }
 
 TfsNodePtr variable_node(TfsCustomVariable& ref) {
-    auto* variable = dynamic_cast<TfsVariable*>(&ref);
+    auto* variable = ref.as_variable();
     if (variable && variable->is_plain()) {
         // A constant never changes: its value is the node.
         if (variable->IsReadOnly) return std::make_unique<TfsConstNode>(*variable->PValue());
-        const bool text = dynamic_cast<TfsStringVariable*>(variable) != nullptr;
-        return with_store_for(variable->Typ, text, [&](auto store) -> TfsNodePtr {
+        return with_store_for(variable->Typ, variable->holds_text(), [&](auto store) -> TfsNodePtr {
             return std::make_unique<TfsVariableNode<decltype(store)>>(*variable);
         });
     }
-    if (dynamic_cast<TfsParamItem*>(&ref))
-        return std::make_unique<TfsVariableNode<TfsStoreRaw>>(ref);
+    if (ref.as_param()) return std::make_unique<TfsVariableNode<TfsStoreRaw>>(ref);
     return std::make_unique<TfsItemNode>(ref);
 }
 
@@ -213,8 +211,8 @@ TfsDesignator TfsILCompiler::finish_designator(std::vector<TfsDesignatorStep>& s
     }
     if (steps.size() == 2) {
         TfsCustomVariable& base = *first.ref;
-        auto* variable = dynamic_cast<TfsVariable*>(&base);
-        if (dynamic_cast<TfsStringVariable*>(&base) && steps[1].args.size() == 1) {
+        auto* variable = base.as_variable();
+        if (base.holds_text() && steps[1].args.size() == 1) {
             d.node = std::make_unique<TfsStringIndexNode>(base, std::move(steps[1].args[0].node));
             return d;
         }

@@ -57,8 +57,7 @@ bool is_operand_of(const TfsBuildNode* node, const TfsCustomVariable* variable) 
 // the operand left to evaluate, and the operator, or nothing.
 std::optional<TfsAssignOp> self_assignment(TfsTypedTree& tree, const TfsDesignator& target,
                                            std::unique_ptr<TfsBuildNode>& operand) {
-    const bool plain =
-        dynamic_cast<TfsVariable*>(target.item) || dynamic_cast<TfsParamItem*>(target.item);
+    const bool plain = target.item && (target.item->as_variable() || target.item->as_param());
     TfsBuildNode& top = *tree.root;
     const std::optional<TfsAssignOp> op = assign_op_of(top.op);
     if (!plain || !op || !top.left || !top.right) return std::nullopt;
@@ -171,8 +170,9 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
                                                                   const TfsILElement& e,
                                                                   TfsScript& scope) {
     const TfsSourcePos& pos = where(e, scope);
-    auto* variable = dynamic_cast<TfsVariable*>(target.item);
-    const bool param = dynamic_cast<TfsParamItem*>(target.item) != nullptr;
+    // A designator of more than one item has none.
+    auto* variable = target.item ? target.item->as_variable() : nullptr;
+    const bool param = target.item && target.item->as_param();
     const bool in_place = (variable && variable->is_plain() && !variable->IsReadOnly) || param;
     if (!in_place) {
         if (!op && value->is_int() && dynamic_cast<TfsArrayIndexNode*>(target.node.get())) {
@@ -188,7 +188,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
                                                        std::move(value), *op);
     }
     Variant& slot = *target.item->PValue();
-    const bool text = dynamic_cast<TfsStringVariable*>(target.item) != nullptr;
+    const bool text = target.item->holds_text();
     const TfsVarType kind = param ? fvtVariant : target.item->Typ;
     if (kind == fvtInt && !param && value->is_int() && (!op || *op != TfsAssignOp::div)) {
         // An Integer variable from an integer expression: no Variant on the
@@ -322,7 +322,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::for_statement(const TfsILElement& e
     const TfsILElement& ident = child(e, 0);
     at(ident);
     TfsCustomVariable& control = find_simple_name(il_text(ident), scope);
-    auto* variable = dynamic_cast<TfsVariable*>(&control);
+    auto* variable = control.as_variable();
     const TfsVarType kind = control.Typ;
     if (!variable || (kind != fvtInt && kind != fvtFloat && kind != fvtVariant && kind != fvtInt64))
         raise_error("For loop variable must be numeric variable");
