@@ -17,7 +17,7 @@ namespace veltran {
 namespace {
 
 struct TOperatorText {
-    const char* text;
+    std::string_view text; // upper case
     TfsOp op;
     int priority;
 };
@@ -36,9 +36,9 @@ constexpr TOperatorText operators[] = {
 };
 
 const TOperatorText& operator_of(const std::string& text) {
-    const std::string upper = upper_ascii(text.empty() ? " " : text);
+    const std::string_view name = text.empty() ? std::string_view(" ") : std::string_view(text);
     for (const TOperatorText& o : operators)
-        if (upper == o.text) return o;
+        if (same_text_ignoring_case(name, o.text)) return o;
     raise_error("Expression expected");
 }
 
