@@ -292,13 +292,16 @@ TfsILIndex TfsILTree::IndexOf(const TfsILElement& e) const {
 
 TfsILIndex TfsILTree::FirstOf(const TfsILElement& e) const {
     TfsILIndex first = IndexOf(e);
-    std::vector<TfsILIndex> pending{first};
+    // Only elements with children wait their turn: most are leaves.
+    std::vector<const TfsILElement*> pending{&e};
     while (!pending.empty()) {
-        const TfsILElement& item = at(pending.back());
+        const TfsILElement& item = *pending.back();
         pending.pop_back();
-        for (const TfsILIndex* k = kids_of(item); k < kids_of(item) + item.count_; ++k) {
-            first = std::min(first, *k);
-            pending.push_back(*k);
+        const TfsILIndex* kids = kids_of(item);
+        for (TfsILIndex i = 0; i < item.count_; ++i) {
+            first = std::min(first, kids[i]);
+            const TfsILElement& kid = at(kids[i]);
+            if (kid.count_) pending.push_back(&kid);
         }
     }
     return first;
