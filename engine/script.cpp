@@ -99,17 +99,22 @@ TfsObject& TfsScript::Items(int index) const {
 }
 
 TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const {
-    const auto at = std::lower_bound(
-        entries_.begin(), entries_.end(), name,
-        [](const TEntry& e, std::string_view n) { return compare_ignoring_case(e.key, n) < 0; });
-    if (at == entries_.end() || compare_ignoring_case(at->key, name) != 0) return nullptr;
-    return at->variable;
+    return find_key(upper_ascii(name));
 }
 
 TfsCustomVariable* TfsScript::Find(std::string_view name) const {
+    // The key once for all the scopes on the way out.
+    const std::string key = upper_ascii(name);
     for (const TfsScript* s = this; s; s = s->Parent)
-        if (TfsCustomVariable* item = s->FindLocal(name)) return item;
+        if (TfsCustomVariable* item = s->find_key(key)) return item;
     return nullptr;
+}
+
+TfsCustomVariable* TfsScript::find_key(std::string_view key) const {
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [](const TEntry& e, std::string_view k) { return e.key < k; });
+    if (at == entries_.end() || at->key != key) return nullptr;
+    return at->variable;
 }
 
 TfsClassVariable* TfsScript::FindClass(std::string_view name) const {

@@ -212,6 +212,8 @@ private:
                                 const std::string& description);
     void add_enum_values(const std::string& type_name, std::string_view names, bool as_set);
     void free_entries_if(const std::function<bool(const TfsObject&)>& doomed);
+    // The entry under an upper-case key in this scope alone, or null.
+    TfsCustomVariable* find_key(std::string_view key) const;
     void forget_compiled_code();
     void clear_statements();
     void refuse_while_running(const char* operation) const;

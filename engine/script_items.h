@@ -19,6 +19,7 @@ class TfsScript;
 class TfsParamItem;
 class TfsProcVariable;
 class TfsMethodHelper;
+class TfsVariable;
 
 // Anything a scope's name table holds (items and library modules).
 class TfsObject {
@@ -49,6 +50,11 @@ public:
     // dynamic_cast would cost a walk of the class hierarchy.
     virtual TfsProcVariable* as_proc() { return nullptr; }
     virtual TfsMethodHelper* as_method() { return nullptr; }
+    // Likewise the item as a variable (constants too) or a formal parameter,
+    // and whether it is a Char or String variable.
+    virtual TfsVariable* as_variable() { return nullptr; }
+    virtual TfsParamItem* as_param() { return nullptr; }
+    virtual bool holds_text() const { return false; }
 
     const std::string& Name() const { return name_; }
     const std::string& UppercaseName() const { return upper_name_; }
@@ -92,6 +98,7 @@ public:
     using TfsCustomVariable::TfsCustomVariable;
     Variant GetValue() override;
     void SetValue(const Variant& value) override;
+    TfsVariable* as_variable() override { return this; }
     // Whether compiled code may read and write the stored value directly.
     bool is_plain() const { return !OnGetVarValue; }
 };
@@ -101,6 +108,7 @@ class TfsStringVariable : public TfsVariable {
 public:
     TfsStringVariable(std::string name, TfsVarType typ, std::string type_name);
     void SetValue(const Variant& value) override;
+    bool holds_text() const override { return true; }
 };
 
 // A type name; its kind is the kind of the type.
@@ -114,6 +122,7 @@ class TfsParamItem : public TfsCustomVariable {
 public:
     TfsParamItem(std::string name, TfsVarType typ, std::string type_name, bool is_optional,
                  bool is_var_param);
+    TfsParamItem* as_param() override { return this; }
     Variant DefValue = Variant::null();
     bool IsOptional;
     bool IsVarParam;

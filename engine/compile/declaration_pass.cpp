@@ -39,7 +39,7 @@ bool TfsILCompiler::ParseILScript(const TfsILElement& root) {
     error_at_ = nullptr;
     error_pos_text_.clear();
     script_.set_error(script_.ErrorMsg(), script_.ErrorPos(), "");
-    grammar_types_ = root.Count() && il_is(root.Items(root.Count() - 1), "types")
+    grammar_types_ = root.Count() && il_is(root.Items(root.Count() - 1), TfsILKind::Types)
                          ? &root.Items(root.Count() - 1)
                          : nullptr;
     try {
@@ -98,9 +98,9 @@ void TfsILCompiler::declare_procedures(const TfsILElement& e, TfsScript& scope) 
     // Compound statements nest as deep as an IL document does.
     fs_check_machine_stack();
     for (const TfsILElement& child : e) {
-        if (il_is(child, "procedure") || il_is(child, "function"))
+        if (il_is(child, TfsILKind::Procedure) || il_is(child, TfsILKind::Function))
             declare_procedure(child, scope);
-        else if (il_is(child, "compoundstmt"))
+        else if (il_is(child, TfsILKind::CompoundStmt))
             declare_procedures(child, scope);
     }
 }
@@ -109,7 +109,7 @@ namespace {
 
 // The name of a procedure element: its first child, or the `name` child of a function.
 const TfsILElement* procedure_name(const TfsILElement& e) {
-    if (il_is(e, "function")) return il_child(e, "name");
+    if (il_is(e, TfsILKind::Function)) return il_child(e, "name");
     return e.Count() ? &e.Items(0) : nullptr;
 }
 
@@ -125,7 +125,7 @@ void TfsILCompiler::declare_procedure(const TfsILElement& e, TfsScript& scope) {
 
     TfsTypeRec result{fvtInt, ""};
     bool is_func = false;
-    if (il_is(e, "function")) {
+    if (il_is(e, TfsILKind::Function)) {
         result = {fvtVariant, "Variant"};
         if (const TfsILElement* type = il_child(e, "type")) {
             at(*type);
@@ -152,13 +152,13 @@ void TfsILCompiler::declare_parameters(const TfsILElement& e, TfsCustomVariable&
                                        TfsScript& scope) {
     bool by_ref = false;
     for (const TfsILElement& group : e) {
-        if (il_is(group, "varparams")) {
+        if (il_is(group, TfsILKind::VarParams)) {
             by_ref = true;
             continue;
         }
-        if (!il_is(group, "var")) continue;
+        if (!il_is(group, TfsILKind::Var)) continue;
         for (const TfsILElement& ident : group) {
-            if (!il_is(ident, "ident")) continue;
+            if (!il_is(ident, TfsILKind::Ident)) continue;
             at(ident);
             const std::string name = il_text(ident);
             check_redeclared(name, scope);
@@ -206,7 +206,7 @@ void TfsILCompiler::resolve_defaults(const TfsCustomVariable& proc) {
 void TfsILCompiler::declare_variables(const TfsILElement& e, TfsScript& scope) {
     const TfsILElement* init = il_child(e, "init");
     for (const TfsILElement& ident : e) {
-        if (!il_is(ident, "ident")) continue;
+        if (!il_is(ident, TfsILKind::Ident)) continue;
         at(ident);
         const std::string name = il_text(ident);
         check_redeclared(name, scope);
@@ -254,11 +254,11 @@ TArrayBound dimension(const std::vector<Variant>& values) {
 Variant TfsILCompiler::array_value(const TfsILElement& array, TfsScript& scope) {
     std::vector<TArrayBound> bounds;
     for (const TfsILElement& dim : array) {
-        if (!il_is(dim, "dim")) continue;
+        if (!il_is(dim, TfsILKind::Dim)) continue;
         at(dim);
         std::vector<Variant> values;
         for (const TfsILElement& bound : dim)
-            if (il_is(bound, "expr") && values.size() < 2)
+            if (il_is(bound, TfsILKind::Expr) && values.size() < 2)
                 values.push_back(expression(bound, scope).node->eval());
         if (values.empty()) raise_error("Expression expected");
         bounds.push_back(dimension(values));

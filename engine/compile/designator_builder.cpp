@@ -39,17 +39,15 @@ TfsCustomVariable& shared_helper(const TfsScript& prog, const char* name) {
 }
 
 TfsNodePtr variable_node(TfsCustomVariable& ref) {
-    auto* variable = dynamic_cast<TfsVariable*>(&ref);
+    auto* variable = ref.as_variable();
     if (variable && variable->is_plain()) {
         // A constant never changes: its value is the node.
         if (variable->IsReadOnly) return std::make_unique<TfsConstNode>(*variable->PValue());
-        const bool text = dynamic_cast<TfsStringVariable*>(variable) != nullptr;
-        return with_store_for(variable->Typ, text, [&](auto store) -> TfsNodePtr {
+        return with_store_for(variable->Typ, variable->holds_text(), [&](auto store) -> TfsNodePtr {
             return std::make_unique<TfsVariableNode<decltype(store)>>(*variable);
         });
     }
-    if (dynamic_cast<TfsParamItem*>(&ref))
-        return std::make_unique<TfsVariableNode<TfsStoreRaw>>(ref);
+    if (ref.as_param()) return std::make_unique<TfsVariableNode<TfsStoreRaw>>(ref);
     return std::make_unique<TfsItemNode>(ref);
 }
 
@@ -65,7 +63,7 @@ std::vector<TfsNodePtr> nodes_of(std::vector<TfsExpression>& args) {
 TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& prog,
                                           TfsEmitOp emit_op, bool need_result) {
     at(xi);
-    if (xi.Count() && il_is(xi.Items(0), "addr")) {
+    if (xi.Count() && il_is(xi.Items(0), TfsILKind::Addr)) {
         // @Name is the name itself, as a string.
         if (xi.Count() != 2) raise_error("Variable required");
         TfsDesignator d;
@@ -76,7 +74,7 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
     std::vector<TfsDesignatorStep> steps;
     for (const TfsILElement& c : xi) {
         at(c);
-        if (il_is(c, "expr")) {
+        if (il_is(c, TfsILKind::Expr)) {
             if (steps.empty()) raise_error("Identifier expected");
             TfsDesignatorStep& step = steps.back();
             step.arg_at.push_back(&c);
@@ -85,8 +83,8 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
             step.args.push_back(expression(c, prog));
             continue;
         }
-        if (il_is(c, "addr")) raise_error("Variable required");
-        if (!il_is(c, "node")) continue;
+        if (il_is(c, TfsILKind::Addr)) raise_error("Variable required");
+        if (!il_is(c, TfsILKind::Node)) continue;
         const std::string name = il_text(c);
         if (steps.empty()) {
             if (const TWithEntry* with = with_entry_for(name, prog))
@@ -213,8 +211,8 @@ TfsDesignator TfsILCompiler::finish_designator(std::vector<TfsDesignatorStep>& s
     }
     if (steps.size() == 2) {
         TfsCustomVariable& base = *first.ref;
-        auto* variable = dynamic_cast<TfsVariable*>(&base);
-        if (dynamic_cast<TfsStringVariable*>(&base) && steps[1].args.size() == 1) {
+        auto* variable = base.as_variable();
+        if (base.holds_text() && steps[1].args.size() == 1) {
             d.node = std::make_unique<TfsStringIndexNode>(base, std::move(steps[1].args[0].node));
             return d;
         }

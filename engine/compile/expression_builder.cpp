@@ -17,7 +17,7 @@ namespace veltran {
 namespace {
 
 struct TOperatorText {
-    const char* text;
+    std::string_view text; // upper case
     TfsOp op;
     int priority;
 };
@@ -36,9 +36,9 @@ constexpr TOperatorText operators[] = {
 };
 
 const TOperatorText& operator_of(const std::string& text) {
-    const std::string upper = upper_ascii(text.empty() ? " " : text);
+    const std::string_view name = text.empty() ? std::string_view(" ") : std::string_view(text);
     for (const TOperatorText& o : operators)
-        if (upper == o.text) return o;
+        if (same_text_ignoring_case(name, o.text)) return o;
     raise_error("Expression expected");
 }
 
@@ -222,27 +222,27 @@ void TfsILCompiler::add_expression_items(const TfsILElement& e, TfsScript& scope
     for (int i = 0; i < e.Count(); ++i) {
         const TfsILElement& c = e.Items(i);
         at(c);
-        if (il_is(c, "op")) {
+        if (il_is(c, TfsILKind::Op)) {
             const std::string text = lower_ascii(il_text(c));
             // A trailing operator (other than ")") has nothing to apply to.
             if (text != ")" && i + 1 == e.Count()) continue;
             tree.add_operator(text, error_at_);
-        } else if (il_is(c, "number") || il_is(c, "string")) {
+        } else if (il_is(c, TfsILKind::Number) || il_is(c, TfsILKind::String)) {
             tree.add_operand(operand_node(constant_expression(token_value(il_text(c)))));
-        } else if (il_is(c, "dsgn") || il_is(c, "new")) {
-            const bool create = il_is(c, "new");
+        } else if (il_is(c, TfsILKind::Dsgn) || il_is(c, TfsILKind::New)) {
+            const bool create = il_is(c, TfsILKind::New);
             const TfsILElement* dsgn = create ? il_child(c, "dsgn") : &c;
             if (!dsgn) raise_error("Expression expected");
             TfsDesignator d =
                 DoDesignator(*dsgn, scope, create ? TfsEmitOp::emCreate : TfsEmitOp::emNone);
             TfsExpression operand{std::move(d.node), d.type, d.item};
             tree.add_operand(operand_node(std::move(operand)));
-        } else if (il_is(c, "set")) {
+        } else if (il_is(c, TfsILKind::Set)) {
             auto set = std::make_unique<TfsSetNode>(set_expression(c, scope));
             auto node = operand_node({std::move(set), {fvtVariant, ""}, nullptr});
             node->is_set = true;
             tree.add_operand(std::move(node));
-        } else if (il_is(c, "expr")) {
+        } else if (il_is(c, TfsILKind::Expr)) {
             add_expression_items(c, scope, tree);
         }
     }
@@ -282,10 +282,11 @@ std::unique_ptr<TfsSetExpression> TfsILCompiler::set_expression(const TfsILEleme
     auto set = std::make_unique<TfsSetExpression>();
     for (int i = 0; i < e.Count(); ++i) {
         const TfsILElement& c = e.Items(i);
-        if (!il_is(c, "expr")) continue;
+        if (!il_is(c, TfsILKind::Expr)) continue;
         TfsNodePtr low = expression(c, scope).node;
         // An expression, a `range` leaf and another expression form a range.
-        if (i + 2 < e.Count() && il_is(e.Items(i + 1), "range") && il_is(e.Items(i + 2), "expr")) {
+        if (i + 2 < e.Count() && il_is(e.Items(i + 1), TfsILKind::Range) &&
+            il_is(e.Items(i + 2), TfsILKind::Expr)) {
             set->add_range(std::move(low), expression(e.Items(i + 2), scope).node);
             i += 2;
         } else {

@@ -57,8 +57,7 @@ bool is_operand_of(const TfsBuildNode* node, const TfsCustomVariable* variable) 
 // the operand left to evaluate, and the operator, or nothing.
 std::optional<TfsAssignOp> self_assignment(TfsTypedTree& tree, const TfsDesignator& target,
                                            std::unique_ptr<TfsBuildNode>& operand) {
-    const bool plain =
-        dynamic_cast<TfsVariable*>(target.item) || dynamic_cast<TfsParamItem*>(target.item);
+    const bool plain = target.item && (target.item->as_variable() || target.item->as_param());
     TfsBuildNode& top = *tree.root;
     const std::optional<TfsAssignOp> op = assign_op_of(top.op);
     if (!plain || !op || !top.left || !top.right) return std::nullopt;
@@ -89,19 +88,20 @@ void TfsILCompiler::dispatch_children(const TfsILElement& e, TfsScript& scope, T
 
 void TfsILCompiler::dispatch(const TfsILElement& e, TfsScript& scope, TfsStatement& target) {
     at(e);
-    if (il_is(e, "compoundstmt")) return dispatch_children(e, scope, target);
-    if (il_is(e, "var")) return declare_variables(e, scope);
-    if (il_is(e, "const")) return declare_constant(e, scope);
-    if (il_is(e, "procedure") || il_is(e, "function")) return compile_procedure_body(e, scope);
-    if (il_is(e, "uses")) return include_unit(e, scope);
-    if (il_is(e, "with")) {
-        with_statement(e, scope, target);
-    } else if (il_is(e, "return")) {
-        return_statement(e, scope, target);
-    } else {
+    switch (e.Kind()) {
+    case TfsILKind::CompoundStmt: return dispatch_children(e, scope, target);
+    case TfsILKind::Var: return declare_variables(e, scope);
+    case TfsILKind::Const: return declare_constant(e, scope);
+    case TfsILKind::Procedure:
+    case TfsILKind::Function: return compile_procedure_body(e, scope);
+    case TfsILKind::Uses: return include_unit(e, scope);
+    case TfsILKind::With: with_statement(e, scope, target); break;
+    case TfsILKind::Return: return_statement(e, scope, target); break;
+    default: {
         std::unique_ptr<TfsStatement> statement = build_statement(e, scope);
         if (!statement) return; // not a statement
         target.Add(std::move(statement));
+    }
     }
     scope.AddCodeLine(unit_name_, il_pos(e));
 }
@@ -112,20 +112,23 @@ const TfsSourcePos& TfsILCompiler::where(const TfsILElement& e, TfsScript& scope
 
 std::unique_ptr<TfsStatement> TfsILCompiler::build_statement(const TfsILElement& e,
                                                              TfsScript& scope) {
-    if (il_is(e, "assignstmt")) return assignment(e, scope);
-    if (il_is(e, "callstmt") || il_is(e, "delete")) return call(e, scope);
-    if (il_is(e, "ifstmt")) return if_statement(e, scope);
-    if (il_is(e, "casestmt")) return case_statement(e, scope);
-    if (il_is(e, "whilestmt")) return while_statement(e, scope);
-    if (il_is(e, "repeatstmt")) return repeat_statement(e, scope);
-    if (il_is(e, "forstmt")) return for_statement(e, scope);
-    if (il_is(e, "vbforstmt")) return vb_for_statement(e, scope);
-    if (il_is(e, "cppforstmt")) return cpp_for_statement(e, scope);
-    if (il_is(e, "trystmt")) return try_statement(e, scope);
-    if (il_is(e, "break")) return std::make_unique<TfsBreakStmt>(scope, where(e, scope));
-    if (il_is(e, "continue")) return std::make_unique<TfsContinueStmt>(scope, where(e, scope));
-    if (il_is(e, "exit")) return std::make_unique<TfsExitStmt>(scope, where(e, scope));
-    return nullptr;
+    switch (e.Kind()) {
+    case TfsILKind::AssignStmt: return assignment(e, scope);
+    case TfsILKind::CallStmt:
+    case TfsILKind::Delete: return call(e, scope);
+    case TfsILKind::IfStmt: return if_statement(e, scope);
+    case TfsILKind::CaseStmt: return case_statement(e, scope);
+    case TfsILKind::WhileStmt: return while_statement(e, scope);
+    case TfsILKind::RepeatStmt: return repeat_statement(e, scope);
+    case TfsILKind::ForStmt: return for_statement(e, scope);
+    case TfsILKind::VbForStmt: return vb_for_statement(e, scope);
+    case TfsILKind::CppForStmt: return cpp_for_statement(e, scope);
+    case TfsILKind::TryStmt: return try_statement(e, scope);
+    case TfsILKind::Break: return std::make_unique<TfsBreakStmt>(scope, where(e, scope));
+    case TfsILKind::Continue: return std::make_unique<TfsContinueStmt>(scope, where(e, scope));
+    case TfsILKind::Exit: return std::make_unique<TfsExitStmt>(scope, where(e, scope));
+    default: return nullptr;
+    }
 }
 
 const TfsILElement& TfsILCompiler::child(const TfsILElement& e, int index) {
@@ -139,7 +142,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment(const TfsILElement& e, T
     TfsDesignator target = DoDesignator(child(e, 0), scope, TfsEmitOp::emNone);
     int next = 1;
     std::optional<TfsAssignOp> op;
-    if (il_is(child(e, 1), "modificator")) {
+    if (il_is(child(e, 1), TfsILKind::Modificator)) {
         op = modificator_op(il_text(e.Items(1)));
         next = 2;
     }
@@ -167,8 +170,9 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
                                                                   const TfsILElement& e,
                                                                   TfsScript& scope) {
     const TfsSourcePos& pos = where(e, scope);
-    auto* variable = dynamic_cast<TfsVariable*>(target.item);
-    const bool param = dynamic_cast<TfsParamItem*>(target.item) != nullptr;
+    // A designator of more than one item has none.
+    auto* variable = target.item ? target.item->as_variable() : nullptr;
+    const bool param = target.item && target.item->as_param();
     const bool in_place = (variable && variable->is_plain() && !variable->IsReadOnly) || param;
     if (!in_place) {
         if (!op && value->is_int() && dynamic_cast<TfsArrayIndexNode*>(target.node.get())) {
@@ -184,7 +188,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
                                                        std::move(value), *op);
     }
     Variant& slot = *target.item->PValue();
-    const bool text = dynamic_cast<TfsStringVariable*>(target.item) != nullptr;
+    const bool text = target.item->holds_text();
     const TfsVarType kind = param ? fvtVariant : target.item->Typ;
     if (kind == fvtInt && !param && value->is_int() && (!op || *op != TfsAssignOp::div)) {
         // An Integer variable from an integer expression: no Variant on the
@@ -229,10 +233,10 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
 }
 
 std::unique_ptr<TfsStatement> TfsILCompiler::call(const TfsILElement& e, TfsScript& scope) {
-    const TfsEmitOp emit = il_is(e, "delete") ? TfsEmitOp::emFree : TfsEmitOp::emNone;
+    const TfsEmitOp emit = il_is(e, TfsILKind::Delete) ? TfsEmitOp::emFree : TfsEmitOp::emNone;
     TfsDesignator d = DoDesignator(child(e, 0), scope, emit, false);
     int modificator = 0;
-    if (e.Count() > 1 && il_is(e.Items(1), "modificator")) {
+    if (e.Count() > 1 && il_is(e.Items(1), TfsILKind::Modificator)) {
         modificator = il_text(e.Items(1)) == "-" ? -1 : 1;
         if (d.read_only) raise_error("Left side cannot be assigned to");
     }
@@ -275,7 +279,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::case_statement(const TfsILElement& 
         std::make_unique<TfsCaseStmt>(scope, where(e, scope), std::move(condition.node));
     for (int i = 1; i < e.Count(); ++i) {
         const TfsILElement& c = e.Items(i);
-        if (!il_is(c, "caseselector")) {
+        if (!il_is(c, TfsILKind::CaseSelector)) {
             if (i + 1 == e.Count()) dispatch(c, scope, statement->ElseStmt());
             continue;
         }
@@ -303,7 +307,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::while_statement(const TfsILElement&
 
 std::unique_ptr<TfsStatement> TfsILCompiler::repeat_statement(const TfsILElement& e,
                                                               TfsScript& scope) {
-    const bool inverse = e.Count() && il_is(e.Items(e.Count() - 1), "inverse");
+    const bool inverse = e.Count() && il_is(e.Items(e.Count() - 1), TfsILKind::Inverse);
     const int condition_at = e.Count() - (inverse ? 2 : 1);
     if (condition_at < 0) raise_error("Expression expected");
     TfsExpression condition = expression(e.Items(condition_at), scope);
@@ -318,7 +322,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::for_statement(const TfsILElement& e
     const TfsILElement& ident = child(e, 0);
     at(ident);
     TfsCustomVariable& control = find_simple_name(il_text(ident), scope);
-    auto* variable = dynamic_cast<TfsVariable*>(&control);
+    auto* variable = control.as_variable();
     const TfsVarType kind = control.Typ;
     if (!variable || (kind != fvtInt && kind != fvtFloat && kind != fvtVariant && kind != fvtInt64))
         raise_error("For loop variable must be numeric variable");
@@ -326,7 +330,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::for_statement(const TfsILElement& e
     TfsExpression first = expression(child(e, 1), scope);
     check_compatible(variable->type_rec(), first.type);
     int next = 2;
-    const bool down = il_is(child(e, next), "downto");
+    const bool down = il_is(child(e, next), TfsILKind::DownTo);
     if (down) ++next;
     TfsExpression last = expression(child(e, next), scope);
     check_compatible(variable->type_rec(), last.type);
@@ -341,13 +345,14 @@ std::unique_ptr<TfsStatement> TfsILCompiler::vb_for_statement(const TfsILElement
     const TfsILElement& head = child(e, 0);
     at(head);
     TfsNodePtr variable =
-        il_is(head, "dsgn") ? DoDesignator(head, scope, TfsEmitOp::emNone).node
-                            : std::make_unique<TfsItemNode>(find_simple_name(il_text(head), scope));
+        il_is(head, TfsILKind::Dsgn)
+            ? DoDesignator(head, scope, TfsEmitOp::emNone).node
+            : std::make_unique<TfsItemNode>(find_simple_name(il_text(head), scope));
     TfsNodePtr first = expression(child(e, 1), scope).node;
     TfsNodePtr last = expression(child(e, 2), scope).node;
     int body = 3;
     TfsNodePtr step;
-    if (e.Count() > 3 && il_is(e.Items(3), "expr")) {
+    if (e.Count() > 3 && il_is(e.Items(3), TfsILKind::Expr)) {
         step = expression(e.Items(3), scope).node;
         body = 4;
     }
@@ -375,7 +380,7 @@ std::unique_ptr<TfsStatement> TfsILCompiler::try_statement(const TfsILElement& e
     const bool is_except = il_child(e, "exceptstmt") != nullptr;
     auto statement = std::make_unique<TfsTryStmt>(scope, where(e, scope), is_except);
     for (const TfsILElement& c : e) {
-        if (il_is(c, "exceptstmt") || il_is(c, "finallystmt"))
+        if (il_is(c, TfsILKind::ExceptStmt) || il_is(c, TfsILKind::FinallyStmt))
             dispatch_children(c, scope, statement->ExceptStmt());
         else
             dispatch(c, scope, *statement);

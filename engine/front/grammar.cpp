@@ -161,6 +161,7 @@ TfsGrammar::TfsGrammar(std::string_view text) {
         }
     }
     find_lookahead();
+    find_forwarding();
 }
 
 TfsGrammarElement& TfsGrammar::prepare(const TfsXMLItem& item, TfsGrammarKind kind) {
@@ -255,6 +256,17 @@ void TfsGrammar::find_lookahead() {
     }
     for (TfsGrammarElement& e : elements_)
         e.has_lookahead = e.fails_on.any() || e.passes_on.any();
+}
+
+void TfsGrammar::find_forwarding() {
+    for (TfsGrammarElement& e : elements_) {
+        if (e.records_error || !e.node.empty() || !e.add.empty()) continue;
+        const bool single_child =
+            (e.kind == TfsGrammarKind::Sequence || e.kind == TfsGrammarKind::Rule) &&
+            e.children.size() == 1;
+        if (single_child) e.forwards_to = e.children.front();
+        if (e.kind == TfsGrammarKind::Reference) e.forwards_to = e.rule;
+    }
 }
 
 void TfsGrammar::Configure(TfsParser& parser) const {

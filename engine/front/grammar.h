@@ -62,6 +62,10 @@ struct TfsGrammarElement {
     std::string node;
     std::vector<const TfsGrammarElement*> children;
     const TfsGrammarElement* rule = nullptr; // Reference: null when no rule has its name
+    // Set when the element adds nothing of its own to the walk (no output, no
+    // error entry, one child or a rule it names): the element it stands for,
+    // which the walk enters directly.
+    const TfsGrammarElement* forwards_to = nullptr;
 
     // Characters that, standing after the blanks, make the element fail at
     // once with no trace: nothing read, produced or recorded inside it. The
@@ -109,6 +113,7 @@ private:
 
     void read_parser_section();
     void find_lookahead();
+    void find_forwarding();
     TfsGrammarElement& prepare(const TfsXMLItem& item, TfsGrammarKind kind);
     std::string error_message(std::string_view entry) const;
 

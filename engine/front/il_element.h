@@ -1,6 +1,6 @@
 #pragma once
-// Reading the elements of an IL tree: their names (compared ignoring case),
-// the token text and the position text.
+// Reading the elements of an IL tree: their kinds (names compared ignoring
+// case), the token text and the position text.
 
 #include "engine/front/il_tree.h"
 #include "engine/text/codepage.h"
@@ -11,8 +11,8 @@
 
 namespace veltran {
 
-inline bool il_is(const TfsILElement& e, std::string_view name) {
-    return same_text_ignoring_case(e.Name(), name);
+inline bool il_is(const TfsILElement& e, TfsILKind kind) {
+    return e.Kind() == kind;
 }
 
 inline std::string il_text(const TfsILElement& e) {

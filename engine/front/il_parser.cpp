@@ -60,7 +60,8 @@ public:
     std::string error_unit; // the unit the recorded error comes from
 
 private:
-    bool walk_element(const TfsGrammarElement& e);
+    bool walk_element(const TfsGrammarElement& first);
+    bool walk_own(const TfsGrammarElement& e, int entry);
     [[gnu::noinline]] bool walk_terminal(const TfsGrammarElement& e, int entry);
     [[gnu::noinline]] void finish(const TfsGrammarElement& e, int entry, TOutMark mark,
                                   std::string_view token);
@@ -122,16 +123,38 @@ bool TWalker::walk(const TfsGrammarElement& e) {
     return ok;
 }
 
-bool TWalker::walk_element(const TfsGrammarElement& e) {
+bool TWalker::walk_element(const TfsGrammarElement& first) {
     const int entry = parser_.Position();
-    if (lookahead_ && e.has_lookahead) {
-        const auto next = static_cast<unsigned char>(peek(entry));
-        if (e.passes_on[next]) return true;
-        if (e.fails_on[next]) {
-            record(e, entry);
-            return false;
+    const int depth = depth_;
+    // Elements that only pass the walk on are entered as one level each, as a
+    // walk of their own would, but in this frame: neither consumes, produces
+    // nor records anything, so the element they lead to decides alone.
+    const TfsGrammarElement* element = &first;
+    for (;;) {
+        const TfsGrammarElement& e = *element;
+        if (lookahead_ && e.has_lookahead) {
+            const auto next = static_cast<unsigned char>(peek(entry));
+            if (e.passes_on[next]) {
+                depth_ = depth;
+                return true;
+            }
+            if (e.fails_on[next]) {
+                record(e, entry);
+                depth_ = depth;
+                return false;
+            }
         }
+        if (!e.forwards_to) break;
+        if (depth_ >= TfsILParser::MaxNesting) nesting_limit();
+        ++depth_;
+        element = e.forwards_to;
     }
+    const bool ok = walk_own(*element, entry);
+    depth_ = depth;
+    return ok;
+}
+
+bool TWalker::walk_own(const TfsGrammarElement& e, int entry) {
     if (e.terminal()) return walk_terminal(e, entry);
     const TOutMark mark = this->mark();
     bool ok = false;

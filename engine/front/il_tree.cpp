@@ -150,6 +150,7 @@ TfsILName TfsILTree::Intern(std::string_view name) {
     if (names_.size() >= max_names) throw TfsError("Text too long");
     const auto index = static_cast<TfsILIndex>(names_.size());
     names_.push_back(&name_index_.emplace(std::string(name), index).first->first);
+    kinds_.push_back(il_kind_of(name));
     return {index};
 }
 
@@ -291,13 +292,16 @@ TfsILIndex TfsILTree::IndexOf(const TfsILElement& e) const {
 
 TfsILIndex TfsILTree::FirstOf(const TfsILElement& e) const {
     TfsILIndex first = IndexOf(e);
-    std::vector<TfsILIndex> pending{first};
+    // Only elements with children wait their turn: most are leaves.
+    std::vector<const TfsILElement*> pending{&e};
     while (!pending.empty()) {
-        const TfsILElement& item = at(pending.back());
+        const TfsILElement& item = *pending.back();
         pending.pop_back();
-        for (const TfsILIndex* k = kids_of(item); k < kids_of(item) + item.count_; ++k) {
-            first = std::min(first, *k);
-            pending.push_back(*k);
+        const TfsILIndex* kids = kids_of(item);
+        for (TfsILIndex i = 0; i < item.count_; ++i) {
+            first = std::min(first, kids[i]);
+            const TfsILElement& kid = at(kids[i]);
+            if (kid.count_) pending.push_back(&kid);
         }
     }
     return first;

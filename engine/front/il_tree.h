@@ -7,6 +7,7 @@
 // from an IL document keep their attribute text as it was.
 
 #include "engine/front/il_buffer.h"
+#include "engine/front/il_kind.h"
 #include "engine/front/parser.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ enum class TfsILShape : std::uint8_t {
 class TfsILElement {
 public:
     std::string_view Name() const;
+    TfsILKind Kind() const;
     int Count() const { return static_cast<int>(count_); }
     const TfsILElement& Items(int index) const;
     const TfsILElement& operator[](int index) const { return Items(index); }
@@ -211,9 +213,14 @@ private:
     TfsILIndex pool_base_ = 0;
     std::map<std::string, TfsILIndex, std::less<>> name_index_;
     std::vector<const std::string*> names_; // the keys above, by index
+    std::vector<TfsILKind> kinds_;          // and their kinds
     TfsILIndex root_ = 0;
     bool has_root_ = false;
 };
+
+inline TfsILKind TfsILElement::Kind() const {
+    return tree_->kinds_[name_];
+}
 
 inline const TfsILElement& TfsILElement::iterator::operator*() const {
     return tree_->at(*at_);

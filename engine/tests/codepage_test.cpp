@@ -67,5 +67,18 @@ TEST(Codepage, ValidatesUtf8) {
     EXPECT_FALSE(is_valid_utf8("\xC3\xA9 ok \xC3")); // truncated after an ASCII run
 }
 
+// ASCII runs are skipped a word at a time: a non-ASCII byte is found at
+// any place in or across a word, and so is a run's last byte.
+TEST(Codepage, NonAsciiIsFoundAtEveryPlaceOfALongRun) {
+    const std::string run(21, 'a');
+    for (std::size_t at = 0; at <= run.size(); ++at) {
+        const std::string head = run.substr(0, at), tail = run.substr(at);
+        EXPECT_EQ(utf8_to_cp1252(head + "\xC3\xA9" + tail), head + "\xE9" + tail) << at;
+        EXPECT_TRUE(is_valid_utf8(head + "\xC3\xA9" + tail)) << at;
+        EXPECT_FALSE(is_valid_utf8(head + "\xE9" + tail)) << at;
+        EXPECT_EQ(utf8_to_cp1252(head + "\xC3"), head + "?") << at;
+    }
+}
+
 } // namespace
 } // namespace veltran

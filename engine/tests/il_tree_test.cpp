@@ -60,6 +60,32 @@ TEST(ILTree, ElementsReadLikeTheDocumentWrittenFromThem) {
 
 // An element copied with other children keeps its name and attributes,
 // whatever its kind, a leaf included.
+// The compiler tells elements apart by kind: names differing only in case
+// are one kind, whichever the tree interned first, and names it does not
+// know, or that merely start like one it knows, are none of its kinds.
+TEST(ILTree, ElementKindsIgnoreCaseAndNeedTheWholeName) {
+    const struct {
+        std::string_view name;
+        TfsILKind kind;
+    } cases[] = {
+        {"assignstmt", TfsILKind::AssignStmt},
+        {"AssignStmt", TfsILKind::AssignStmt},
+        {"ASSIGNSTMT", TfsILKind::AssignStmt},
+        {"expr", TfsILKind::Expr},
+        {"EXPR", TfsILKind::Expr},
+        {"exprs", TfsILKind::Other},
+        {"ex", TfsILKind::Other},
+        {"program", TfsILKind::Other},
+        {"", TfsILKind::Other},
+    };
+    TfsILTree tree;
+    for (const auto& c : cases) {
+        const TfsILIndex leaf = tree.AddLeaf(tree.Intern(c.name), "", {.X = 1, .Y = 1});
+        EXPECT_EQ(tree.at(leaf).Kind(), c.kind) << c.name;
+        EXPECT_EQ(tree.at(leaf).Name(), c.name);
+    }
+}
+
 TEST(ILTree, AnElementGivenOtherChildrenKeepsItsAttributes) {
     TfsILTree tree;
     const TfsILIndex child[] = {tree.AddNode(tree.Intern("ident"), {.X = 1, .Y = 1}, {})};

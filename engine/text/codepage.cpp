@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace veltran {
 namespace {
@@ -88,6 +89,13 @@ bool is_low_surrogate(char32_t u) {
 // Where the run of ASCII bytes from s[i] ends. Source texts are nearly all
 // ASCII, which both encodings share, so whole runs are passed over at once.
 std::size_t ascii_end(std::string_view s, std::size_t i) {
+    // Whole source files pass through here: eight bytes at a time while
+    // none has its high bit set.
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    for (std::uint64_t word; i + sizeof word <= s.size(); i += sizeof word) {
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & high_bits) break;
+    }
     while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
         ++i;
     return i;
