@@ -217,6 +217,7 @@ void TfsArguments::store_through_temporaries() {
     values.all_moved();
 }
 
+// Inlined into the recursive call, whose path it is most of.
 [[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values) const {
     // The slots come empty: writing over them releases nothing.
     for (std::size_t i = 0; i < args_.size(); ++i) {
