@@ -3,6 +3,8 @@
 #include "engine/run/run_state.h"
 #include "engine/run/statements.h"
 
+#include <algorithm>
+
 namespace veltran {
 
 TfsProcVariable::TfsProcVariable(std::string name, TfsVarType typ, std::string type_name,
@@ -28,10 +30,18 @@ Variant TfsProcVariable::GetValue() {
 
 void TfsProcVariable::find_frame() {
     frame_.clear();
+    if (TfsVariable* result = IsFunc ? result_variable() : nullptr)
+        frame_.push_back(result->PValue());
+    for (int i = 0; i < Count(); ++i)
+        frame_.push_back(GetParam(i).PValue());
+    const auto entry_end = static_cast<std::ptrdiff_t>(frame_.size());
     for (int i = 0; i < program_->Count(); ++i) {
         TfsObject& item = program_->Items(i);
-        if (dynamic_cast<TfsVariable*>(&item) || dynamic_cast<TfsParamItem*>(&item))
-            frame_.push_back(static_cast<TfsCustomVariable&>(item).PValue());
+        if (!dynamic_cast<TfsVariable*>(&item) && !dynamic_cast<TfsParamItem*>(&item)) continue;
+        Variant* slot = static_cast<TfsCustomVariable&>(item).PValue();
+        if (std::find(frame_.begin(), frame_.begin() + entry_end, slot) ==
+            frame_.begin() + entry_end)
+            frame_.push_back(slot);
     }
     frame_items_ = program_->Count();
 }

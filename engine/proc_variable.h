@@ -32,7 +32,9 @@ public:
     TfsScript& Program() const { return *program_; }
     TfsVariable* result_variable() const { return static_cast<TfsVariable*>(RefItem); }
     // The values of every variable and parameter of the scope: what a call
-    // saves and restores around a recursive call.
+    // saves and restores around a recursive call. The result (of a function)
+    // and the parameters come first, in their order: the values a call sets
+    // before its body can read them.
     const std::vector<Variant*>& frame();
 
     bool Executing = false;

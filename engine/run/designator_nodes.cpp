@@ -5,10 +5,20 @@
 #include "engine/script.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace veltran {
 namespace {
+
+// Exchanges two values by their bytes: a value refers to its buffer by a
+// plain pointer, so its bytes may move, and no reference count changes.
+void exchange(Variant& a, Variant& b) noexcept {
+    alignas(Variant) unsigned char t[sizeof(Variant)];
+    std::memcpy(t, static_cast<const void*>(&a), sizeof(Variant));
+    std::memcpy(static_cast<void*>(&a), static_cast<const void*>(&b), sizeof(Variant));
+    std::memcpy(static_cast<void*>(&b), t, sizeof(Variant));
+}
 
 // Saves the locals of a procedure that is already running and puts them back
 // when the inner call is done, also when an error passes: the inner call
@@ -17,10 +27,22 @@ class TSavedFrame {
 public:
     TSavedFrame(TfsProcVariable& proc, TfsSlotStack& stack)
         : frame_(proc.frame()), count_(frame_.size()), saved_(stack, count_) {
+        copy_from(0);
+    }
+    // For a call that sets the first `entry` values (the result and the
+    // parameters) anyway: `fill` writes their new values into the first
+    // saved slots, while the outer call's values are still in place; they
+    // are then exchanged instead of copied.
+    template <class Fill>
+    TSavedFrame(TfsProcVariable& proc, TfsSlotStack& stack, std::size_t entry, Fill fill)
+        : frame_(proc.frame()), count_(0), saved_(stack, frame_.size()) {
+        // An error in fill leaves the frame untouched; saved_ clears its slots.
+        fill(saved_.data());
         Variant* saved = saved_.data();
-        // The stack's slots come empty: copying over them releases nothing.
-        for (std::size_t i = 0; i < count_; ++i)
-            new (&saved[i]) Variant(*frame_[i]);
+        for (std::size_t i = 0; i < entry; ++i)
+            exchange(*frame_[i], saved[i]);
+        count_ = frame_.size();
+        copy_from(entry);
     }
     ~TSavedFrame() { restore(); }
     TSavedFrame(const TSavedFrame&) = delete;
@@ -40,12 +62,29 @@ public:
     }
 
 private:
+    void copy_from(std::size_t first) {
+        Variant* saved = saved_.data();
+        // The stack's slots come empty: copying over them releases nothing.
+        for (std::size_t i = first; i < count_; ++i)
+            new (&saved[i]) Variant(*frame_[i]);
+    }
+
     // Read afresh on restore: a late-bound designator resolved by the inner
     // call may have added items to the scope, and the frame with them.
     const std::vector<Variant*>& frame_;
     std::size_t count_;
     TfsStackSlots saved_;
 };
+
+// The by-reference values of a recursive call go to the outer call's
+// variables, which are the outer values put back first.
+[[gnu::noinline]] void write_back_around(TfsArguments& args, TfsSlotStack& stack,
+                                         TSavedFrame& saved) {
+    TfsStackSlots results(stack, args.by_ref_count());
+    args.take_results(results.data());
+    saved.restore();
+    args.write_results(results.data());
+}
 
 bool reads_no_parameter(const TfsNode& arg, const std::vector<Variant*>& params) {
     if (arg.constant()) return true;
@@ -136,6 +175,8 @@ TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> p
         sources_.push_back(a->constant() ? a->constant() : a->storage());
     for (std::size_t i = 0; i < by_ref.size() && i < args_.size(); ++i)
         if (by_ref[i]) by_ref_.push_back(i);
+    pure_ =
+        std::none_of(args_.begin(), args_.end(), [](const TfsNodePtr& a) { return a->may_call(); });
     // Storing one argument must not change what a later one reads.
     through_temporaries_ =
         args_.size() > 1 && !std::all_of(args_.begin(), args_.end(), [&](const TfsNodePtr& a) {
@@ -174,6 +215,20 @@ void TfsArguments::store_through_temporaries() {
     for (std::size_t i = 0; i < n; ++i)
         *params_[i] = std::move(values[i]);
     values.all_moved();
+}
+
+// Inlined into the recursive call, whose path it is most of.
+[[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values) const {
+    // The slots come empty: writing over them releases nothing.
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+        std::int32_t value;
+        if (const Variant* source = sources_[i])
+            new (&values[i]) Variant(*source);
+        else if (args_[i]->eval_int32(value))
+            new (&values[i]) Variant(value);
+        else
+            new (&values[i]) Variant(args_[i]->eval());
+    }
 }
 
 void TfsArguments::write_back() {
@@ -220,7 +275,9 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
     : proc_(proc), run_(proc.Program().run_state()),
       args_(std::move(args), parameter_slots(proc), by_reference(proc), run_.slots),
       int_result_(proc.IsFunc && proc.result_variable() && proc.result_variable()->Typ == fvtInt &&
-                  proc.result_variable()->is_plain()) {}
+                  proc.result_variable()->is_plain()),
+      pure_args_(args_.pure() && args_.count() == static_cast<std::size_t>(proc.Count())),
+      first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0) {}
 
 template <class Run> auto TfsProcCallNode::call(Run run) {
     if (!proc_.Executing) {
@@ -229,14 +286,19 @@ template <class Run> auto TfsProcCallNode::call(Run run) {
         args_.write_back();
         return result;
     }
+    if (pure_args_) {
+        // The arguments run no code, so they may be evaluated before the
+        // outer call's values are saved.
+        TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(),
+                          [this](Variant* slots) { args_.evaluate_into(slots + first_param_); });
+        auto result = run();
+        if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);
+        return result;
+    }
     TSavedFrame saved(proc_, run_.slots);
     args_.store();
     auto result = run();
-    if (args_.by_ref_count() == 0) return result;
-    TfsStackSlots results(run_.slots, args_.by_ref_count());
-    args_.take_results(results.data());
-    saved.restore();
-    args_.write_results(results.data());
+    if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);
     return result;
 }
 

@@ -125,12 +125,17 @@ public:
     TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> params,
                  std::vector<bool> by_ref, TfsSlotStack& stack);
     void store();
+    // The values store() would store, into empty slots instead.
+    void evaluate_into(Variant* values) const;
     void write_back();
     // For a recursive call: the by-reference values are taken before the
     // caller's locals come back and written afterwards.
     void take_results(Variant* out) const;
     void write_results(Variant* in);
     std::size_t by_ref_count() const { return by_ref_.size(); }
+    std::size_t count() const { return args_.size(); }
+    // Whether no argument runs code when evaluated.
+    bool pure() const { return pure_; }
 
 private:
     void store_through_temporaries();
@@ -145,6 +150,7 @@ private:
     std::vector<Variant*> params_;
     std::vector<std::size_t> by_ref_;
     bool through_temporaries_;
+    bool pure_;
     TfsSlotStack& stack_;
 };
 
@@ -166,6 +172,10 @@ private:
     TfsArguments args_;
     // A function whose result is a plain Integer variable returns an Integer.
     bool int_result_;
+    // Every parameter gets an argument that runs no code.
+    bool pure_args_;
+    // Where the parameters start in the callee's frame: after its result.
+    std::size_t first_param_;
 };
 
 // A call of a registered function.

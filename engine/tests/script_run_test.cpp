@@ -333,6 +333,78 @@ INSTANTIATE_TEST_SUITE_P(
             "True 2"}),
     case_name);
 
+// ---- recursive calls ------------------------------------------------------------------
+// A call of a procedure that is already running saves the outer call's
+// values and puts them back; arguments that run no code are evaluated before
+// the save and the result and the parameters exchanged with the saved slots.
+
+INSTANTIATE_TEST_SUITE_P(
+    RecursiveCalls, Programs,
+    testing::Values(
+        ProgramCase{"parameters_come_back_after_the_inner_call",
+                    "procedure G(n: Integer); begin if n > 0 then begin G(n - 1); Log(n) end end; "
+                    "begin G(3) end.",
+                    "1 2 3"},
+        ProgramCase{"a_result_set_before_the_inner_call_survives_it",
+                    "function F(n: Integer): String; begin Result := 'r' + IntToStr(n); if n > 0 "
+                    "then Log(F(n - 1)); Result := Result + '!' end; begin Log(F(2)) end.",
+                    "r0! r1! r2!"},
+        ProgramCase{"locals_start_from_the_outer_values_and_come_back",
+                    "function F(n: Integer): Integer; var k: Integer; begin k := k + n; if n > 0 "
+                    "then Result := F(n - 1) * 10 + k else Result := k end; begin Log(F(3)); "
+                    "Log(F(1)) end.",
+                    "6653 44"},
+        ProgramCase{"arguments_read_the_outer_parameters_before_any_is_set",
+                    "function S(a, b: Integer): String; begin if a > 10 then Result := "
+                    "IntToStr(a) + ',' + IntToStr(b) else Result := S(b + 3, a) end; "
+                    "begin Log(S(1, 2)) end.",
+                    "11,7"},
+        ProgramCase{"string_parameters_and_results",
+                    "function J(a, b: String): String; begin if Length(a) > 4 then Result := a + "
+                    "'|' + b else Result := J(b + 'x', a + 'y') end; begin Log(J('a', 'b')) end.",
+                    "ayxyx|bxyxy"},
+        ProgramCase{"variant_parameters_and_results",
+                    "function V(x: Variant; n: Integer): Variant; begin if n = 0 then Result := x "
+                    "else Result := V(x + x, n - 1) + x end; begin Log(V('ab', 2)); "
+                    "Log(V(1.5, 2)) end.",
+                    "ababababababab 10.5"},
+        ProgramCase{"a_var_parameter_passed_on",
+                    "function C(n: Integer; var calls: Integer): Integer; begin calls := calls + "
+                    "1; if n < 2 then Result := 1 else Result := C(n - 1, calls) + C(n - 2, calls) "
+                    "end; var k: Integer; begin Log(C(6, k)); Log(k) end.",
+                    "13 25"},
+        ProgramCase{"a_result_never_set_is_the_empty_value",
+                    "function NoSet(n: Integer): Integer; begin if n > 0 then Log(NoSet(n - 1) + "
+                    "n) end; begin Log(NoSet(2)) end.",
+                    "1 2 0"},
+        ProgramCase{"default_arguments",
+                    "function D(a: Integer; b: Integer = 7): Integer; begin if a = 0 then Result "
+                    ":= b else Result := D(a - 1) + D(a - 1, b + 1) end; begin Log(D(2)) end.",
+                    "31"},
+        ProgramCase{"an_argument_that_calls",
+                    "function N(a, b: Integer): Integer; begin if a = 0 then Result := b else "
+                    "Result := N(a - 1, N(a - 1, b + 1)) end; begin Log(N(3, 0)) end.",
+                    "7"},
+        ProgramCase{"exit_in_the_inner_call",
+                    "function E(n: Integer): Integer; begin Result := n; if n > 2 then Exit; "
+                    "Result := E(n + 1) * 2; Log(Result) end; begin Log(E(0)) end.",
+                    "6 12 24 24"},
+        ProgramCase{"an_error_in_an_argument_leaves_the_outer_values",
+                    "function F(n: Integer): Integer; var z: Integer; begin try Result := "
+                    "F(n div z) except Result := n end; Log(n) end; begin Log(F(3)) end.",
+                    "3 3"},
+        ProgramCase{"an_error_in_the_inner_call_puts_the_outer_values_back",
+                    "function D(n: Integer): Integer; var s: String; begin s := 'l' + IntToStr(n); "
+                    "if n = 0 then RaiseException('bottom'); try Result := D(n - 1) except "
+                    "Log(s + ' ' + ExceptionMessage); Result := n end end; begin Log(D(2)) end.",
+                    "l1 bottom 1"},
+        ProgramCase{"too_deep_raises_and_the_next_call_runs",
+                    "function Down(n: Integer; s: String): Integer; begin if n = 0 then Result := "
+                    "0 else Result := Down(n - 1, s) + 1 end; begin try Log(Down(100000000, 'x')) "
+                    "except Log(ExceptionMessage) end; Log(Down(3, 'y')) end.",
+                    "Stack overflow 3"}),
+    case_name);
+
 // ---- array elements in arithmetic stored into an Integer ------------------------------------
 
 INSTANTIATE_TEST_SUITE_P(
