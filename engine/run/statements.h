@@ -69,7 +69,8 @@ protected:
     // Before a statement's own work: it becomes the statement that began
     // last; the run-line hook and the step limit.
     // False when the run is terminated and the statement must not run.
-    bool begin() {
+    // Always inline: called out of line it costs more than its own work.
+    [[gnu::always_inline]] bool begin() {
         if (!run_.traced) {
             run_.began = &where_;
             return true;
