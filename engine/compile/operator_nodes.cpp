@@ -1,6 +1,7 @@
 // Lowering operators to executable nodes, with the operand forms read in
 // place (a variable's slot, a constant) chosen once here.
 #include "engine/compile/expression_builder.h"
+#include "engine/run/element_operand.h"
 #include "engine/run/expression_nodes.h"
 #include "engine/run/int_nodes.h"
 #include "engine/run/set_expression.h"
@@ -41,9 +42,21 @@ template <class Op, class L, class R> TfsNodePtr make(L left, R right) {
     return std::make_unique<TfsBinaryNode<Op, L, R>>(std::move(left), std::move(right));
 }
 
+// The operators that read array elements in place: the arithmetic ones
+// and the comparisons, where an element is most often an Integer.
+template <class Op>
+concept TfsElementOperator = TfsNumberOperator<Op> || requires(std::int32_t n) {
+    Op::apply_int32(n, n, n);
+} || requires {
+    Op::test(Variant(), Variant());
+};
+
 template <class Op, class L> TfsNodePtr with_right(L left, TfsNodePtr right) {
     if (const Variant* c = right->constant()) return make<Op>(std::move(left), TfsConstOperand{*c});
     if (Variant* s = right->storage()) return make<Op>(std::move(left), TfsSlotOperand{s});
+    if constexpr (TfsElementOperator<Op>)
+        if (auto element = fs_plain_element(right))
+            return make<Op>(std::move(left), TfsElementOperand{std::move(element)});
     return make<Op>(std::move(left), TfsNodeOperand{std::move(right)});
 }
 
@@ -51,6 +64,9 @@ template <class Op> TfsNodePtr binary(TfsNodePtr left, TfsNodePtr right) {
     if (const Variant* c = left->constant())
         return with_right<Op>(TfsConstOperand{*c}, std::move(right));
     if (Variant* s = left->storage()) return with_right<Op>(TfsSlotOperand{s}, std::move(right));
+    if constexpr (TfsElementOperator<Op>)
+        if (auto element = fs_plain_element(left))
+            return with_right<Op>(TfsElementOperand{std::move(element)}, std::move(right));
     return with_right<Op>(TfsNodeOperand{std::move(left)}, std::move(right));
 }
 

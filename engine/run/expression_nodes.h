@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace veltran {
 
@@ -123,6 +124,15 @@ struct TfsOpXor {
 
 template <bool (*Holds)(TVarOrder)> struct TfsOpCompare {
     static bool test(const Variant& a, const Variant& b) { return Holds(var_compare(a, b)); }
+    // Two numbers compare as var_compare compares them: as doubles, exact
+    // for every Integer.
+    static bool test_number(const TfsNumber& a, const TfsNumber& b) {
+        const double x = a.value, y = b.value;
+        return Holds(x < y    ? TVarOrder::less
+                     : x > y  ? TVarOrder::greater
+                     : x == y ? TVarOrder::equal
+                              : TVarOrder::unordered);
+    }
     static Variant apply(const Variant& a, const Variant& b) { return Variant(test(a, b)); }
 };
 inline bool fs_less(TVarOrder o) {
@@ -184,9 +194,13 @@ template <class Op, class L, class R> class TfsBinaryNode : public TfsNode {
 public:
     TfsBinaryNode(L left, R right) : left_(std::move(left)), right_(std::move(right)) {}
 
+    // A right operand computed by value (a node, an element) is computed
+    // after the left one, which may change what it reads: the left value is
+    // taken first.
+    static constexpr bool right_by_value = !std::is_reference_v<decltype(std::declval<R>().get())>;
+
     Variant eval() override {
-        if constexpr (std::is_same_v<R, TfsNodeOperand>) {
-            // The right side may change the left variable: take its value first.
+        if constexpr (right_by_value) {
             const Variant a = left_.get();
             return Op::apply(a, right_.get());
         } else {
@@ -196,7 +210,13 @@ public:
 
     bool eval_bool() override {
         if constexpr (requires { Op::test(Variant(), Variant()); }) {
-            if constexpr (std::is_same_v<R, TfsNodeOperand>) {
+            // Operands read in place that hold numbers, as they mostly do.
+            if constexpr (!std::is_same_v<L, TfsNodeOperand> &&
+                          !std::is_same_v<R, TfsNodeOperand>) {
+                TfsNumber a, b;
+                if (left_.get_number(a) && right_.get_number(b)) return Op::test_number(a, b);
+            }
+            if constexpr (right_by_value) {
                 const Variant a = left_.get();
                 return Op::test(a, right_.get());
             } else {
