@@ -131,14 +131,14 @@ public:
     ~Variant() { release(); }
 
     // Makes the value the Integer i, in place.
-    void set_int(std::int32_t i) noexcept {
+    [[gnu::always_inline]] void set_int(std::int32_t i) noexcept {
         release();
         type_ = varInteger;
         v_.i64 = i;
     }
 
     // Makes the value the Double d, in place.
-    void set_double(double d) noexcept {
+    [[gnu::always_inline]] void set_double(double d) noexcept {
         release();
         type_ = varDouble;
         v_.dbl = d;

@@ -101,10 +101,7 @@ TfsIfStmt::TfsIfStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr c
 
 void TfsIfStmt::Execute() {
     if (!begin()) return;
-    if (condition_->eval_bool())
-        run_children();
-    else
-        else_.run_children();
+    run_branch(condition_->eval_bool());
 }
 
 TfsCaseSelector::TfsCaseSelector(TfsScript& program, const TfsSourcePos& where,

@@ -155,7 +155,14 @@ public:
     void Execute() override;
     TfsStatement& ElseStmt() { return else_; }
 
-private:
+protected:
+    void run_branch(bool condition) {
+        if (condition)
+            run_children();
+        else
+            else_.run_children();
+    }
+
     TfsNodePtr condition_;
     TfsStatement else_;
 };
