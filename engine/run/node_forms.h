@@ -43,6 +43,26 @@ template <class F> auto with_arithmetic_form(TfsNode& node, F&& f) {
     }(TfsOpAdd{}, TfsOpSub{}, TfsOpMul{}, TfsOpDiv{});
 }
 
+// Arithmetic over a variable and an element (total + a[i]).
+template <class F> auto with_element_arithmetic_form(TfsNode& node, F&& f) {
+    return [&]<class... Ops>(const Ops&...) {
+        return fs_with_form<TfsBinaryNode<Ops, TfsSlotOperand, TfsElementOperand>...>(node, f);
+    }(TfsOpAdd{}, TfsOpSub{}, TfsOpMul{});
+}
+
+// An operand that is a node of a known form, called directly.
+template <class Form> struct TfsFormOperand {
+    std::unique_ptr<Form> node;
+    Variant get() const { return node->Form::eval(); }
+    [[gnu::always_inline]] bool get_int32(std::int32_t& out) const {
+        return node->Form::eval_int32(out);
+    }
+    [[gnu::always_inline]] bool get_number(TfsNumber& out) const {
+        return node->Form::eval_number(out);
+    }
+    bool may_call() const { return false; }
+};
+
 // A node's eval_number and eval_bool, called directly when Form is its form
 // (TfsNode: through the virtual call).
 template <class Form>
