@@ -232,7 +232,7 @@ public:
     void Execute() override;
 
 private:
-    template <int step> void run_passes(std::int32_t first, std::int32_t last);
+    template <int step, bool single> void run_passes(std::int32_t first, std::int32_t last);
 
     Variant& variable_;
     TfsNodePtr begin_value_;
