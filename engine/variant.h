@@ -131,14 +131,14 @@ public:
     ~Variant() { release(); }
 
     // Makes the value the Integer i, in place.
-    void set_int(std::int32_t i) noexcept {
+    [[gnu::always_inline]] void set_int(std::int32_t i) noexcept {
         release();
         type_ = varInteger;
         v_.i64 = i;
     }
 
     // Makes the value the Double d, in place.
-    void set_double(double d) noexcept {
+    [[gnu::always_inline]] void set_double(double d) noexcept {
         release();
         type_ = varDouble;
         v_.dbl = d;
@@ -272,7 +272,7 @@ struct TArrayRep {
     }
     // The element at i of a one-dimensional array; null when the array has
     // other dimensions or i is outside the bounds.
-    Variant* item1(std::int32_t i) {
+    [[gnu::always_inline]] Variant* item1(std::int32_t i) {
         const auto k = static_cast<std::uint64_t>(std::int64_t{i} - low1);
         return k < count1 ? items.data() + k : nullptr;
     }
@@ -284,11 +284,11 @@ inline int Variant::array_dim_count() const {
     return is_array() ? static_cast<int>(v_.arr->bounds.size()) : 0;
 }
 
-inline const Variant* Variant::array_item1(std::int32_t i) const {
+[[gnu::always_inline]] inline const Variant* Variant::array_item1(std::int32_t i) const {
     return is_array() ? v_.arr->item1(i) : nullptr;
 }
 
-inline Variant* Variant::array_slot1(std::int32_t i) {
+[[gnu::always_inline]] inline Variant* Variant::array_slot1(std::int32_t i) {
     if (!is_array() || v_.arr->refs != 1 || v_.arr->element_type != varVariant) return nullptr;
     return v_.arr->item1(i);
 }

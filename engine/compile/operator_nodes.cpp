@@ -1,8 +1,10 @@
 // Lowering operators to executable nodes, with the operand forms read in
 // place (a variable's slot, a constant) chosen once here.
 #include "engine/compile/expression_builder.h"
+#include "engine/run/element_operand.h"
 #include "engine/run/expression_nodes.h"
 #include "engine/run/int_nodes.h"
+#include "engine/run/node_forms.h"
 #include "engine/run/set_expression.h"
 #include "engine/script_exception.h"
 
@@ -41,16 +43,44 @@ template <class Op, class L, class R> TfsNodePtr make(L left, R right) {
     return std::make_unique<TfsBinaryNode<Op, L, R>>(std::move(left), std::move(right));
 }
 
+// The operators that read array elements in place: the arithmetic ones
+// and the comparisons, where an element is most often an Integer.
+template <class Op>
+concept TfsElementOperator = TfsNumberOperator<Op> || requires(std::int32_t n) {
+    Op::apply_int32(n, n, n);
+} || requires {
+    Op::test(Variant(), Variant());
+};
+
 template <class Op, class L> TfsNodePtr with_right(L left, TfsNodePtr right) {
     if (const Variant* c = right->constant()) return make<Op>(std::move(left), TfsConstOperand{*c});
     if (Variant* s = right->storage()) return make<Op>(std::move(left), TfsSlotOperand{s});
+    if constexpr (TfsElementOperator<Op>)
+        if (auto element = fs_plain_element(right))
+            return make<Op>(std::move(left), TfsElementOperand{std::move(element)});
     return make<Op>(std::move(left), TfsNodeOperand{std::move(right)});
 }
 
 template <class Op> TfsNodePtr binary(TfsNodePtr left, TfsNodePtr right) {
+    // An Integer operator over a sum and a constant, as in (t + a[i]) mod n,
+    // calls the sum directly.
+    if constexpr (requires(std::int32_t n) { Op::apply_int32(n, n, n); })
+        if (const Variant* c = right->constant())
+            if (TfsNodePtr direct =
+                    with_element_arithmetic_form(*left, [&](auto* form) -> TfsNodePtr {
+                        using Form = std::remove_pointer_t<decltype(form)>;
+                        if (!form) return nullptr;
+                        left.release();
+                        return make<Op>(TfsFormOperand<Form>{std::unique_ptr<Form>(form)},
+                                        TfsConstOperand{*c});
+                    }))
+                return direct;
     if (const Variant* c = left->constant())
         return with_right<Op>(TfsConstOperand{*c}, std::move(right));
     if (Variant* s = left->storage()) return with_right<Op>(TfsSlotOperand{s}, std::move(right));
+    if constexpr (TfsElementOperator<Op>)
+        if (auto element = fs_plain_element(left))
+            return with_right<Op>(TfsElementOperand{std::move(element)}, std::move(right));
     return with_right<Op>(TfsNodeOperand{std::move(left)}, std::move(right));
 }
 
@@ -70,16 +100,22 @@ template <class Op> TfsNodePtr int_binary(TfsNodePtr left, TfsNodePtr right) {
         return int_with_right<Op>(TfsIntConstOperand{*c}, std::move(right));
     if (Variant* s = left->storage())
         return int_with_right<Op>(TfsIntSlotOperand{s}, std::move(right));
-    // A comparison such as i mod 2 = 0 calls its operator directly.
-    if constexpr (TfsIntBinaryNode<Op, TfsIntSlotOperand, TfsIntConstOperand>::comparison) {
-        if (const Variant* c = right->constant())
-            if (TfsNodePtr direct = with_int_form(*left, [&](auto* form) -> TfsNodePtr {
-                    using Form = std::remove_pointer_t<decltype(form)>;
-                    return make_int<Op>(TfsIntFormOperand<Form>{std::move(left)},
-                                        TfsIntConstOperand{*c});
-                }))
-                return direct;
-    }
+    // A comparison such as i mod 2 = 0, or arithmetic such as i * 2 + n, calls
+    // its left operator directly.
+    constexpr bool comparison =
+        TfsIntBinaryNode<Op, TfsIntSlotOperand, TfsIntConstOperand>::comparison;
+    const Variant* c = right->constant();
+    Variant* s = comparison ? nullptr : right->storage();
+    if (c || s)
+        if (TfsNodePtr direct = with_int_form(*left, [&](auto* form) -> TfsNodePtr {
+                using Form = std::remove_pointer_t<decltype(form)>;
+                TfsIntFormOperand<Form> operand{std::move(left)};
+                if (c) return make_int<Op>(std::move(operand), TfsIntConstOperand{*c});
+                if constexpr (!comparison)
+                    return make_int<Op>(std::move(operand), TfsIntSlotOperand{s});
+                return nullptr;
+            }))
+            return direct;
     return int_with_right<Op>(TfsIntNodeOperand{std::move(left)}, std::move(right));
 }
 

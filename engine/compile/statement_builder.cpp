@@ -3,6 +3,7 @@
 #include "engine/front/il_element.h"
 #include "engine/run/assign_statements.h"
 #include "engine/run/designator_nodes.h"
+#include "engine/run/form_statements.h"
 #include "engine/run/set_expression.h"
 #include "engine/run/statements.h"
 #include "engine/script.h"
@@ -226,6 +227,15 @@ std::unique_ptr<TfsStatement> TfsILCompiler::assignment_statement(TfsDesignator 
             if (const Variant* s = value->storage())
                 return std::make_unique<TfsVarCompoundValueStmt<Store, Op, const Variant&>>(
                     scope, pos, slot, *s);
+            if constexpr (std::is_same_v<Store, TfsStoreRaw>)
+                if (auto direct = with_arithmetic_form(
+                        *value, [&](auto* form) -> std::unique_ptr<TfsStatement> {
+                            using Form = std::remove_pointer_t<decltype(form)>;
+                            if (!form) return nullptr;
+                            return std::make_unique<TfsVarCompoundStmt<Store, Op, Form>>(
+                                scope, pos, slot, std::move(value));
+                        }))
+                    return direct;
             return std::make_unique<TfsVarCompoundStmt<Store, Op>>(scope, pos, slot,
                                                                    std::move(value));
         });
@@ -264,7 +274,14 @@ void TfsILCompiler::return_statement(const TfsILElement& e, TfsScript& scope,
 
 std::unique_ptr<TfsStatement> TfsILCompiler::if_statement(const TfsILElement& e, TfsScript& scope) {
     TfsExpression condition = expression(child(e, 0), scope);
-    auto statement = std::make_unique<TfsIfStmt>(scope, where(e, scope), std::move(condition.node));
+    const TfsSourcePos& pos = where(e, scope);
+    std::unique_ptr<TfsIfStmt> statement =
+        with_comparison_form(*condition.node, [&](auto* form) -> std::unique_ptr<TfsIfStmt> {
+            using Form = std::remove_pointer_t<decltype(form)>;
+            if (!form) return nullptr;
+            return std::make_unique<TfsIfFormStmt<Form>>(scope, pos, std::move(condition.node));
+        });
+    if (!statement) statement = std::make_unique<TfsIfStmt>(scope, pos, std::move(condition.node));
     if (const TfsILElement* then = il_child(e, "thenstmt"))
         dispatch_children(*then, scope, *statement);
     if (const TfsILElement* other = il_child(e, "elsestmt"))

@@ -7,6 +7,7 @@
 #include "engine/run/designator_nodes.h"
 #include "engine/run/expression_nodes.h"
 #include "engine/run/int_nodes.h"
+#include "engine/run/node_forms.h"
 #include "engine/run/statements.h"
 #include "engine/run/variable_store.h"
 
@@ -134,8 +135,9 @@ template <class Store, class Op, class Operand>
 
 // slot := slot op expression, where the expression cannot change the slot
 // and runs no code (so that it may be evaluated again when the number path
-// declines).
-template <class Store, class Op> class TfsVarCompoundStmt : public TfsStatement {
+// declines); Form is the expression's node form, or TfsNode.
+template <class Store, class Op, class Form = TfsNode>
+class TfsVarCompoundStmt : public TfsStatement {
 public:
     TfsVarCompoundStmt(TfsScript& program, const TfsSourcePos& where, Variant& slot,
                        TfsNodePtr expression)
@@ -143,7 +145,7 @@ public:
     void Execute() override {
         if (!begin()) return;
         if (fs_compound_by_number<Store, Op>(
-                slot_, [this](TfsNumber& n) { return expression_->eval_number(n); }))
+                slot_, [this](TfsNumber& n) { return fs_number_of<Form>(*expression_, n); }))
             return;
         by_variants();
     }

@@ -145,15 +145,6 @@ Variant TfsArrayIndexNode::eval() {
     return variable_.PValue()->array_get(std::span(index, static_cast<std::size_t>(dims)));
 }
 
-bool TfsArrayIndexNode::eval_int32(std::int32_t& out) {
-    if (!plain_single_index_) return false;
-    // Out of bounds declines too: eval() raises the error.
-    const Variant* element = variable_.PValue()->array_item1(first_index());
-    if (!element || !element->is_int32()) return false;
-    out = element->int_value();
-    return true;
-}
-
 void TfsArrayIndexNode::assign(const Variant& value) {
     if (indexes_.size() == 1) {
         store1(first_index(), value);

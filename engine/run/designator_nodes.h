@@ -75,7 +75,18 @@ public:
     TfsArrayIndexNode(TfsCustomVariable& variable, std::vector<TfsNodePtr> indexes);
     Variant eval() override;
     // An Integer element at one index that runs no code; false otherwise.
-    bool eval_int32(std::int32_t& out) override;
+    bool eval_int32(std::int32_t& out) override {
+        const Variant* element = plain_element();
+        return element && element->is_int32() && (out = element->int_value(), true);
+    }
+    // The element at one index that runs no code, read in place, for the
+    // operators that hold the node; null otherwise, and also out of bounds:
+    // eval() then raises the error.
+    [[gnu::always_inline]] const Variant* plain_element() {
+        if (!plain_single_index_) return nullptr;
+        return variable_.PValue()->array_item1(first_index());
+    }
+    bool plain_single_index() const { return plain_single_index_; }
     void assign(const Variant& value) override;
     // assign(Variant(value)), without the virtual calls; an element of a
     // one-dimensional array is set in place, without a Variant.

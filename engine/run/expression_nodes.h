@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace veltran {
 
@@ -21,13 +22,13 @@ namespace veltran {
 // over floats `apply_number`: the Integer or Double `apply` gives for two
 // numbers, or false when it gives something else or raises (an overflow, a
 // division by zero), which the Variant operation then reports.
-inline bool fs_fits_int32(std::int64_t r, std::int32_t& out) {
+[[gnu::always_inline]] inline bool fs_fits_int32(std::int64_t r, std::int32_t& out) {
     if (r < INT32_MIN || r > INT32_MAX) return false;
     out = static_cast<std::int32_t>(r);
     return true;
 }
 // A Double result the Variant operation gives as it is.
-inline bool fs_double_result(double r, TfsNumber& out) {
+[[gnu::always_inline]] inline bool fs_double_result(double r, TfsNumber& out) {
     if (!std::isfinite(r)) return false;
     out = {r, true};
     return true;
@@ -40,12 +41,14 @@ struct TfsOpArithmetic {
             return detail::int_result(Int(a.int_value(), b.int_value()));
         return Any(a, b);
     }
-    static bool apply_int32(std::int32_t a, std::int32_t b, std::int32_t& out) {
+    [[gnu::always_inline]] static bool apply_int32(std::int32_t a, std::int32_t b,
+                                                   std::int32_t& out) {
         return fs_fits_int32(Int(a, b), out);
     }
     // Two Integers stay Integer (while they fit); an Integer beside a Double
     // widens to Double.
-    static bool apply_number(const TfsNumber& a, const TfsNumber& b, TfsNumber& out) {
+    [[gnu::always_inline]] static bool apply_number(const TfsNumber& a, const TfsNumber& b,
+                                                    TfsNumber& out) {
         if (a.is_double || b.is_double) return fs_double_result(Float(a.value, b.value), out);
         std::int32_t r;
         if (!apply_int32(static_cast<std::int32_t>(a.value), static_cast<std::int32_t>(b.value), r))
@@ -123,24 +126,33 @@ struct TfsOpXor {
 
 template <bool (*Holds)(TVarOrder)> struct TfsOpCompare {
     static bool test(const Variant& a, const Variant& b) { return Holds(var_compare(a, b)); }
+    // Two numbers compare as var_compare compares them: as doubles, exact
+    // for every Integer.
+    [[gnu::always_inline]] static bool test_number(const TfsNumber& a, const TfsNumber& b) {
+        const double x = a.value, y = b.value;
+        return Holds(x < y    ? TVarOrder::less
+                     : x > y  ? TVarOrder::greater
+                     : x == y ? TVarOrder::equal
+                              : TVarOrder::unordered);
+    }
     static Variant apply(const Variant& a, const Variant& b) { return Variant(test(a, b)); }
 };
-inline bool fs_less(TVarOrder o) {
+[[gnu::always_inline]] inline bool fs_less(TVarOrder o) {
     return o == TVarOrder::less;
 }
-inline bool fs_less_eq(TVarOrder o) {
+[[gnu::always_inline]] inline bool fs_less_eq(TVarOrder o) {
     return o == TVarOrder::less || o == TVarOrder::equal;
 }
-inline bool fs_greater(TVarOrder o) {
+[[gnu::always_inline]] inline bool fs_greater(TVarOrder o) {
     return o == TVarOrder::greater;
 }
-inline bool fs_greater_eq(TVarOrder o) {
+[[gnu::always_inline]] inline bool fs_greater_eq(TVarOrder o) {
     return o == TVarOrder::greater || o == TVarOrder::equal;
 }
-inline bool fs_equal(TVarOrder o) {
+[[gnu::always_inline]] inline bool fs_equal(TVarOrder o) {
     return o == TVarOrder::equal;
 }
-inline bool fs_not_equal(TVarOrder o) {
+[[gnu::always_inline]] inline bool fs_not_equal(TVarOrder o) {
     return o != TVarOrder::equal;
 }
 using TfsOpLess = TfsOpCompare<fs_less>;
@@ -151,7 +163,7 @@ using TfsOpEqual = TfsOpCompare<fs_equal>;
 using TfsOpNotEqual = TfsOpCompare<fs_not_equal>;
 
 // A value's Integer, when it holds one.
-inline bool fs_int32_in(const Variant& value, std::int32_t& out) {
+[[gnu::always_inline]] inline bool fs_int32_in(const Variant& value, std::int32_t& out) {
     if (!value.is_int32()) return false;
     out = value.int_value();
     return true;
@@ -184,9 +196,13 @@ template <class Op, class L, class R> class TfsBinaryNode : public TfsNode {
 public:
     TfsBinaryNode(L left, R right) : left_(std::move(left)), right_(std::move(right)) {}
 
+    // A right operand computed by value (a node, an element) is computed
+    // after the left one, which may change what it reads: the left value is
+    // taken first.
+    static constexpr bool right_by_value = !std::is_reference_v<decltype(std::declval<R>().get())>;
+
     Variant eval() override {
-        if constexpr (std::is_same_v<R, TfsNodeOperand>) {
-            // The right side may change the left variable: take its value first.
+        if constexpr (right_by_value) {
             const Variant a = left_.get();
             return Op::apply(a, right_.get());
         } else {
@@ -194,9 +210,16 @@ public:
         }
     }
 
-    bool eval_bool() override {
+    // Always inline where a statement calls a node of known form directly.
+    [[gnu::always_inline]] bool eval_bool() override {
         if constexpr (requires { Op::test(Variant(), Variant()); }) {
-            if constexpr (std::is_same_v<R, TfsNodeOperand>) {
+            // Operands read in place that hold numbers, as they mostly do.
+            if constexpr (!std::is_same_v<L, TfsNodeOperand> &&
+                          !std::is_same_v<R, TfsNodeOperand>) {
+                TfsNumber a, b;
+                if (left_.get_number(a) && right_.get_number(b)) return Op::test_number(a, b);
+            }
+            if constexpr (right_by_value) {
                 const Variant a = left_.get();
                 return Op::test(a, right_.get());
             } else {
@@ -209,7 +232,7 @@ public:
 
     // Two Integer operands (array elements, Variants holding Integers): the
     // operator applied to them directly, without their Variants.
-    bool eval_int32(std::int32_t& out) override {
+    [[gnu::always_inline]] bool eval_int32(std::int32_t& out) override {
         if constexpr (requires(std::int32_t n) { Op::apply_int32(n, n, n); }) {
             std::int32_t a, b;
             if (!left_.get_int32(a) || !right_.get_int32(b)) return false;
@@ -221,7 +244,7 @@ public:
 
     // Two numbers (an Integer beside a Double, "/"): the operator applied to
     // them directly.
-    bool eval_number(TfsNumber& out) override {
+    [[gnu::always_inline]] bool eval_number(TfsNumber& out) override {
         if constexpr (TfsNumberOperator<Op>) {
             TfsNumber a, b;
             return left_.get_number(a) && right_.get_number(b) && Op::apply_number(a, b, out);

@@ -126,7 +126,8 @@ public:
             return Op::apply(a, right_.get());
         }
     }
-    bool eval_int32(std::int32_t& out) override {
+    // Always inline where an operator calls a node of known form directly.
+    [[gnu::always_inline]] bool eval_int32(std::int32_t& out) override {
         if constexpr (comparison) {
             return false;
         } else {
@@ -147,7 +148,7 @@ public:
         }
     }
     bool is_int() const override { return !comparison; }
-    std::int64_t eval_int() override {
+    [[gnu::always_inline]] std::int64_t eval_int() override {
         if constexpr (comparison) {
             return eval().to_int64();
         } else {

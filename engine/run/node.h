@@ -21,7 +21,7 @@ struct TfsNumber {
 };
 
 // A value's number, when it holds an Integer or a Double.
-inline bool fs_number_in(const Variant& v, TfsNumber& out) {
+[[gnu::always_inline]] inline bool fs_number_in(const Variant& v, TfsNumber& out) {
     if (v.vtype() == varDouble) {
         out = {v.double_value(), true};
         return true;
@@ -32,7 +32,7 @@ inline bool fs_number_in(const Variant& v, TfsNumber& out) {
 }
 
 // Stores a number as eval() would have given it.
-inline void fs_set_number(Variant& slot, const TfsNumber& n) {
+[[gnu::always_inline]] inline void fs_set_number(Variant& slot, const TfsNumber& n) {
     if (n.is_double)
         slot.set_double(n.value);
     else

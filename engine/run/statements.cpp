@@ -101,10 +101,7 @@ TfsIfStmt::TfsIfStmt(TfsScript& program, const TfsSourcePos& where, TfsNodePtr c
 
 void TfsIfStmt::Execute() {
     if (!begin()) return;
-    if (condition_->eval_bool())
-        run_children();
-    else
-        else_.run_children();
+    run_branch(condition_->eval_bool());
 }
 
 TfsCaseSelector::TfsCaseSelector(TfsScript& program, const TfsSourcePos& where,
@@ -222,10 +219,14 @@ void TfsForStmt::Execute() {
     const std::int32_t first = begin_value_->eval().to_int();
     const std::int32_t last = end_value_->eval().to_int();
     if (!begin()) return;
+    // A body of one statement, the most common, runs without the list's loop.
+    const bool single = items_.size() == 1;
     if (down_) {
-        if (first >= last) run_passes<-1>(first, last);
+        if (first >= last)
+            single ? run_passes<-1, true>(first, last) : run_passes<-1, false>(first, last);
     } else {
-        if (first <= last) run_passes<1>(first, last);
+        if (first <= last)
+            single ? run_passes<1, true>(first, last) : run_passes<1, false>(first, last);
     }
     clear_flag(fs_break_flag);
 }
@@ -233,14 +234,15 @@ void TfsForStmt::Execute() {
 // The number of passes is fixed before the first one: the counter, not the
 // variable (which the body may change), decides when the loop ends. Testing
 // for the last value after the pass keeps the counter within 32 bits.
-template <int step> void TfsForStmt::run_passes(std::int32_t first, std::int32_t last) {
+template <int step, bool single>
+void TfsForStmt::run_passes(std::int32_t first, std::int32_t last) {
     // Held in registers: as far as the compiler knows the body could change
     // the members, which it would then reload on every pass.
     Variant& variable = variable_;
     std::uint8_t& flags = flags_;
     TfsRunState& run = run_;
     const TfsStatementPtr* const body = items_.data();
-    const TfsStatementPtr* const body_end = body + items_.size();
+    const TfsStatementPtr* const body_end = body + (single ? 1 : items_.size());
     for (std::int32_t value = first;; value += step) {
         variable.set_int(value);
         run_list(flags, run, body, body_end);

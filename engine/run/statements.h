@@ -69,7 +69,8 @@ protected:
     // Before a statement's own work: it becomes the statement that began
     // last; the run-line hook and the step limit.
     // False when the run is terminated and the statement must not run.
-    bool begin() {
+    // Always inline: called out of line it costs more than its own work.
+    [[gnu::always_inline]] bool begin() {
         if (!run_.traced) {
             run_.began = &where_;
             return true;
@@ -154,7 +155,14 @@ public:
     void Execute() override;
     TfsStatement& ElseStmt() { return else_; }
 
-private:
+protected:
+    void run_branch(bool condition) {
+        if (condition)
+            run_children();
+        else
+            else_.run_children();
+    }
+
     TfsNodePtr condition_;
     TfsStatement else_;
 };
@@ -224,7 +232,7 @@ public:
     void Execute() override;
 
 private:
-    template <int step> void run_passes(std::int32_t first, std::int32_t last);
+    template <int step, bool single> void run_passes(std::int32_t first, std::int32_t last);
 
     Variant& variable_;
     TfsNodePtr begin_value_;

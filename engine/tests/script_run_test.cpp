@@ -4,6 +4,7 @@
 #include "engine/front/language_registry.h"
 #include "engine/front/pascal_grammar.h"
 #include "engine/proc_variable.h"
+#include "engine/run/run_state.h"
 #include "engine/script.h"
 #include "engine/script_exception.h"
 #include "engine/text/text.h"
@@ -455,6 +456,146 @@ INSTANTIATE_TEST_SUITE_P(
                     "raised EVariantBadIndexError: Variant or safe array index out of bounds"}),
     case_name);
 
+// ---- operators over elements and variables of known forms, read in place ------------------
+// Each case crosses what the in-place path handles (Integers, Doubles) into
+// what it leaves to the Variant operation: results beyond 32 bits, zero
+// divisors, bounds, strings, Null, Int64, Booleans and empty elements.
+
+INSTANTIATE_TEST_SUITE_P(
+    OperatorForms, Programs,
+    testing::Values(
+        ProgramCase{
+            "element_sum_mod",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin for i := 0 to 5 do a[i] := i * 3 - 7; t := 0; for i := 0 to 5 do begin t "
+            ":= (t + a[i]) mod 7; Log(t) end; for i := 0 to 5 do t := (t - a[i]) mod 5; "
+            "Log(t) end.",
+            "0 -4 -5 -3 2 3 0"},
+        ProgramCase{
+            "element_add_overflows_into_int64",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin a[1] := 2147483647; v := a[1] + 1; Log(v); Log(VarType(v)); a[2] := "
+            "-2147483647 - 1; v := a[2] - 1; Log(v); Log(VarType(v)); v := a[1] * a[1]; "
+            "Log(v) end.",
+            "2147483648 20 -2147483649 20 4611686014132420609"},
+        ProgramCase{
+            "element_overflow_into_an_integer_raises",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin a[1] := 2147483647; try t := a[1] + 1; Log(t) except "
+            "Log(ExceptionMessage) end; try t := (t + a[1]) mod 3 + a[1] * 2; Log(t) except "
+            "Log(ExceptionMessage) end end.",
+            "Variant overflow Variant overflow"},
+        ProgramCase{
+            "element_mod_and_div_by_zero_and_minus_one",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin a[2] := -2147483647 - 1; a[3] := 5; j := 0; try t := (t + a[3]) mod 0; "
+            "Log(t) except Log(ExceptionMessage) end; try t := a[3] mod j; Log(t) except "
+            "Log(ExceptionMessage) end; try t := a[3] div j; Log(t) except "
+            "Log(ExceptionMessage) end; j := -1; v := a[2] mod j; Log(v); try v := a[2] div "
+            "j; Log(v); Log(VarType(v)) except Log(ExceptionMessage) end end.",
+            "Division by zero Division by zero Division by zero 0 2147483648 20"},
+        ProgramCase{
+            "element_negative_mod",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin a[3] := -7; j := 3; Log(a[3] mod j); j := -3; Log(a[3] mod j); t := -17; "
+            "Log((t + a[3]) mod 5); Log((t - a[3]) mod 4); Log(a[3] div 2) end.",
+            "-1 -1 -4 -2 -3"},
+        ProgramCase{
+            "element_index_out_of_range",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin i := 6; try t := a[i] + 1; Log(t) except Log(ExceptionMessage) end; i := "
+            "-1; try t := (t + a[i]) mod 3; Log(t) except Log(ExceptionMessage) end; try "
+            "a[i] := i * 2 + t except Log(ExceptionMessage) end; try if a[i] > 0 then "
+            "Log(1) except Log(ExceptionMessage) end; i := 5; a[i] := 9; Log(a[i] + 1) end.",
+            "Variant or safe array index out of bounds Variant or safe array index out of "
+            "bounds Variant or safe array index out of bounds Variant or safe array index "
+            "out of bounds 10"},
+        ProgramCase{
+            "empty_elements",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin v := a[4] + 1; Log(v); t := (t + a[4]) mod 3; Log(t); if a[4] = 0 then "
+            "Log('zero') else Log('other') end.",
+            "1 0 zero"},
+        ProgramCase{
+            "double_elements",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin for i := 0 to 3 do d[i] := i / 4; x := 0; for i := 0 to 3 do x := x + "
+            "d[i] * 2; Log(x); v := d[1] + 1; Log(v); Log(VarType(v)); if d[2] > 0.4 then "
+            "Log('gt') else Log('le'); v := d[3] * 3; Log(v) end.",
+            "3 1.25 5 gt 2.25"},
+        ProgramCase{
+            "variant_elements_of_every_kind",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin va[0] := 'abc'; va[1] := Null; va[2] := 1.5; va[3] := 5000000000; va[4] "
+            ":= True; va[5] := '12'; for i := 0 to 6 do begin try v := va[i] + 1; "
+            "Log(VarType(v)); if VarType(v) <> 1 then Log(v) except Log(ExceptionMessage) "
+            "end; try t := (va[i] + 1) mod 3; Log(t) except Log(ExceptionMessage) end; try "
+            "if va[i] > 2 then Log('gt') else Log('le') except Log(ExceptionMessage) end "
+            "end end.",
+            "Could not convert variant of type (UnicodeString) into type (Double) Could not "
+            "convert variant of type (UnicodeString) into type (Double) Could not convert "
+            "variant of type (UnicodeString) into type (Double) 1 Could not convert variant "
+            "of type (Null) into type (Integer) le 5 2.5 2 le 20 5000000001 0 gt 3 0 0 le 3 "
+            "13 1 gt 3 1 1 le"},
+        ProgramCase{
+            "integer_forms_into_elements",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin t := 5; for i := 0 to 5 do a[i] := i * 2 + t; Log(a[5]); i := "
+            "2147483647; try a[0] := i * 2 + t; Log(a[0]); Log(VarType(a[0])) except "
+            "Log(ExceptionMessage) end; try t := i * 2 + t; Log(t) except "
+            "Log(ExceptionMessage) end; i := 7; t := i mod 3 + t; Log(t); t := i - 10 + t; "
+            "Log(t) end.",
+            "15 4294967299 20 Variant overflow 6 3"},
+        ProgramCase{
+            "variant_multiply_add",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin v := 0; w := 0.5; for i := 1 to 10 do begin v := v + i * w; if v > 3 "
+            "then v := v - 3 end; Log(v); v := 1; w := 65536; i := 65536; v := v + i * w; "
+            "Log(v); Log(VarType(v)); v := 2147483647; w := 1; i := 1; v := v + i * w; "
+            "Log(v); Log(VarType(v)); v := 1; w := '7'; v := v + i * w; Log(v); "
+            "Log(VarType(v)); v := 5000000000; w := 3; v := v - i * w; Log(v); "
+            "Log(VarType(v)); v := 10; w := 4; v := v * (i + w); Log(v); v := v / (i * 2); "
+            "Log(v) end.",
+            "6.5 4294967297 20 2147483648 20 8 3 4999999997 20 50 25"},
+        ProgramCase{
+            "variant_multiply_add_errors",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin v := 'x'; w := 2; i := 3; try v := v + i * w; Log(v) except "
+            "Log(ExceptionMessage) end; v := Null; v := v + i * w; Log(VarType(v)); v := 1; "
+            "w := 1e308; i := 10; try v := v + i * w; Log(v) except Log(ExceptionMessage) "
+            "end; w := 0; try v := v + i / w; Log(v) except Log(ExceptionMessage) end end.",
+            "Could not convert variant of type (UnicodeString) into type (Double) 1 "
+            "Floating point overflow Floating point division by zero"},
+        ProgramCase{
+            "if_comparisons_of_every_kind",
+            "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
+            "Integer; v, w: Variant; x: Double; "
+            "begin v := 1000000.0; if v > 1000000 then Log('gt') else Log('le'); if v >= "
+            "1000000 then Log('ge') else Log('lt'); v := 5000000000; if v > 1000000 then "
+            "Log('gt') else Log('le'); v := '2000000'; if v > 1000000 then Log('gt') else "
+            "Log('le'); i := 5; j := 5; if i < j then Log('lt') else Log('ge'); if i <= j "
+            "then Log('le') else Log('gt'); if i = j then Log('eq') else Log('ne'); if i <> "
+            "j then Log('ne') else Log('eq'); v := 1.5; w := 2; if v < w then Log('lt') "
+            "else Log('ge'); w := 1.5; if v = w then Log('eq') else Log('ne'); a[0] := -1; "
+            "if a[0] < 0 then Log('neg') else Log('nonneg'); v := Null; if v > 1 then "
+            "Log('gt') else Log('le'); v := 'abc'; try if v > 1000000 then Log('gt') else "
+            "Log('le') except Log(ExceptionMessage) end end.",
+            "le ge gt gt ge le eq eq lt eq neg le Could not convert variant of type "
+            "(UnicodeString) into type (Double)"}),
+    case_name);
+
 // ---- declarations -------------------------------------------------------------------------
 
 INSTANTIATE_TEST_SUITE_P(
@@ -768,6 +909,39 @@ TEST_F(ScriptRun, StepLimitStopsEvenAnEmptyLoop) {
     EXPECT_FALSE(script.step_limit_reached());
 }
 
+// Where the step limit stops loops whose statements and conditions are
+// operators of known forms: the statement that began last.
+TEST_F(ScriptRun, StepLimitStopsAtTheStatementItReached) {
+    const char* program = "var a: array[100] of Integer; i, round, t: Integer; v, w: Variant;\n"
+                          "begin\n"
+                          "  v := 0; w := 0.5;\n"
+                          "  for round := 1 to 3 do\n"
+                          "  begin\n"
+                          "    for i := 0 to 99 do a[i] := i * 2 + round;\n"
+                          "    for i := 0 to 99 do t := (t + a[i]) mod 1000003;\n"
+                          "    for i := 1 to 100 do\n"
+                          "    begin\n"
+                          "      v := v + i * w;\n"
+                          "      if v > 100 then v := v - 100;\n"
+                          "    end;\n"
+                          "  end;\n"
+                          "end.";
+    const struct {
+        std::int64_t limit;
+        const char* position;
+    } cases[] = {{17, "6:25"},   {999, "7:25"},  {1000, "7:5"},  {1001, "7:25"},
+                 {1234, "10:7"}, {1235, "11:7"}, {1236, "11:23"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        script.Clear();
+        script.StepLimit = c.limit;
+        EXPECT_EQ(run(program), "");
+        EXPECT_TRUE(script.step_limit_reached());
+        ASSERT_NE(script.run_state().began, nullptr);
+        EXPECT_EQ(script.run_state().began->pos, c.position);
+    }
+}
+
 TEST_F(ScriptRun, DeepRecursionRaisesInsteadOfOverflowing) {
     EXPECT_EQ(run("procedure R(n: Integer); begin R(n + 1) end; begin R(0) end."),
               "raised EStackOverflow: Stack overflow");
@@ -856,6 +1030,65 @@ INSTANTIATE_TEST_SUITE_P(
                                 "begin\n  try\n    RaiseException('x');\n  except\n"
                                 "    RaiseException('y');\n  end;\nend.",
                                 "5:5"}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    OperatorForms, ErrorPositions,
+    testing::Values(ProgramCase{"in_an_if_condition_on_an_element_out_of_bounds",
+                                "var a: array[5] of Integer; i, j: Integer;\n"
+                                "begin\n"
+                                "  i := 7;\n"
+                                "  for j := 0 to 3 do\n"
+                                "    if j > 2 then\n"
+                                "      if a[i] > 0 then\n"
+                                "        Log(1);\n"
+                                "end.",
+                                "6:7"},
+                    ProgramCase{"in_an_if_condition_on_a_string",
+                                "var i, j: Integer; v: Variant;\n"
+                                "begin\n"
+                                "  v := 'abc';\n"
+                                "  for i := 1 to 3 do\n"
+                                "  begin\n"
+                                "    j := i;\n"
+                                "    if v > 1000000 then v := v - 1;\n"
+                                "  end;\n"
+                                "end.",
+                                "7:5"},
+                    ProgramCase{"in_a_variant_multiply_add",
+                                "var i: Integer; v, w: Variant;\n"
+                                "begin\n"
+                                "  v := 0; w := 0.5;\n"
+                                "  for i := 1 to 5 do\n"
+                                "  begin\n"
+                                "    v := v + i * w;\n"
+                                "    if i = 3 then w := 'x';\n"
+                                "  end;\n"
+                                "end.",
+                                "6:5"},
+                    ProgramCase{"in_an_element_sum_mod_by_zero",
+                                "var a: array[5] of Integer; i, t: Integer;\n"
+                                "begin\n"
+                                "  for i := 0 to 4 do a[i] := i;\n"
+                                "  for i := 0 to 4 do\n"
+                                "    t := (t + a[i]) mod a[0];\n"
+                                "end.",
+                                "5:5"},
+                    ProgramCase{"in_an_element_sum_overflowing",
+                                "var a: array[5] of Integer; i, t: Integer;\n"
+                                "begin\n"
+                                "  for i := 0 to 4 do a[i] := 2147483647 - i;\n"
+                                "  for i := 0 to 4 do\n"
+                                "    t := t + a[i];\n"
+                                "end.",
+                                "5:5"},
+                    ProgramCase{"in_an_element_store_out_of_bounds",
+                                "var a: array[5] of Integer; i: Integer;\n"
+                                "begin\n"
+                                "  for i := 0 to 5 do\n"
+                                "    a[i] := i * 2 + 1;\n"
+                                "end.",
+                                "4:5"}),
     case_name);
 
 TEST_F(ScriptRun, AnErrorBeforeAnyStatementHasNoPositionAndARunForgetsTheLastOne) {
