@@ -70,7 +70,7 @@ private:
 };
 
 // a[i, j, k] on an array variable, read and written in place.
-class TfsArrayIndexNode : public TfsNode {
+class TfsArrayIndexNode final : public TfsNode {
 public:
     TfsArrayIndexNode(TfsCustomVariable& variable, std::vector<TfsNodePtr> indexes);
     Variant eval() override;

@@ -192,7 +192,7 @@ struct TfsConstOperand {
     bool may_call() const { return false; }
 };
 
-template <class Op, class L, class R> class TfsBinaryNode : public TfsNode {
+template <class Op, class L, class R> class TfsBinaryNode final : public TfsNode {
 public:
     TfsBinaryNode(L left, R right) : left_(std::move(left)), right_(std::move(right)) {}
 
