@@ -270,7 +270,7 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
       pure_args_(args_.pure() && args_.count() == static_cast<std::size_t>(proc.Count())),
       first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0) {}
 
-template <class Run> auto TfsProcCallNode::call(Run run) {
+template <class Run, class Nested> auto TfsProcCallNode::call(Run run, Nested nested) {
     if (!proc_.Executing) {
         args_.store();
         auto result = run();
@@ -279,10 +279,13 @@ template <class Run> auto TfsProcCallNode::call(Run run) {
     }
     if (pure_args_) {
         // The arguments run no code, so they may be evaluated before the
-        // outer call's values are saved.
-        TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(),
-                          [this](Variant* slots) { args_.evaluate_into(slots + first_param_); });
-        auto result = run();
+        // outer call's values are saved; the result starts from its reset
+        // value like the parameters from theirs.
+        TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(), [this](Variant* slots) {
+            if (first_param_) new (slots) Variant(proc_.result_reset());
+            args_.evaluate_into(slots + first_param_);
+        });
+        auto result = nested();
         if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);
         return result;
     }
@@ -294,11 +297,12 @@ template <class Run> auto TfsProcCallNode::call(Run run) {
 }
 
 Variant TfsProcCallNode::eval() {
-    return call([this] { return proc_.invoke(); });
+    return call([this] { return proc_.invoke(); }, [this] { return proc_.nested_invoke(); });
 }
 
 std::int64_t TfsProcCallNode::eval_int() {
-    return call([this] { return proc_.invoke_int(); });
+    return call([this] { return proc_.invoke_int(); },
+                [this] { return proc_.nested_invoke_int(); });
 }
 
 TfsMethodCallNode::TfsMethodCallNode(TfsMethodHelper& method, std::vector<TfsNodePtr> args,

@@ -175,8 +175,9 @@ public:
     TfsCustomVariable* item() const override { return &proc_; }
 
 private:
-    // The call, with `run` running the body and reading its result.
-    template <class Run> auto call(Run run);
+    // The call, with `run` running the body and reading its result, and
+    // `nested` doing so for a recursive call.
+    template <class Run, class Nested> auto call(Run run, Nested nested);
 
     TfsProcVariable& proc_;
     TfsRunState& run_;
