@@ -270,13 +270,14 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
       pure_args_(args_.pure() && args_.count() == static_cast<std::size_t>(proc.Count())),
       first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0) {}
 
-template <class Run, class Nested> auto TfsProcCallNode::call(Run run, Nested nested) {
-    if (!proc_.Executing) {
-        args_.store();
-        auto result = run();
-        args_.write_back();
-        return result;
-    }
+template <class Run> auto TfsProcCallNode::call(Run run) {
+    args_.store();
+    auto result = run();
+    args_.write_back();
+    return result;
+}
+
+template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run, Nested nested) {
     if (pure_args_) {
         // The arguments run no code, so they may be evaluated before the
         // outer call's values are saved; the result starts from its reset
@@ -296,13 +297,23 @@ template <class Run, class Nested> auto TfsProcCallNode::call(Run run, Nested ne
     return result;
 }
 
-Variant TfsProcCallNode::eval() {
-    return call([this] { return proc_.invoke(); }, [this] { return proc_.nested_invoke(); });
+// The recursive path kept apart, so that the plain call's path stays small.
+[[gnu::noinline]] Variant TfsProcCallNode::eval_recursive() {
+    return call_recursive([this] { return proc_.invoke(); },
+                          [this] { return proc_.nested_invoke(); });
 }
 
+Variant TfsProcCallNode::eval() {
+    if (proc_.Executing) return eval_recursive();
+    return call([this] { return proc_.invoke(); });
+}
+
+// A recursive integer function (the common case of recursion) has the
+// recursive path inline.
 std::int64_t TfsProcCallNode::eval_int() {
-    return call([this] { return proc_.invoke_int(); },
-                [this] { return proc_.nested_invoke_int(); });
+    if (!proc_.Executing) return call([this] { return proc_.invoke_int(); });
+    return call_recursive([this] { return proc_.invoke_int(); },
+                          [this] { return proc_.nested_invoke_int(); });
 }
 
 TfsMethodCallNode::TfsMethodCallNode(TfsMethodHelper& method, std::vector<TfsNodePtr> args,
