@@ -50,10 +50,12 @@ public:
     // Puts the values back once; a second call does nothing.
     void restore() {
         Variant* saved = saved_.data();
+        // Nothing below changes the frame's list: read it once.
+        Variant* const* frame = frame_.data();
         for (std::size_t i = 0; i < count_; ++i) {
             // Never the same slot: a plain release and move, without the
             // self-assignment test of a move assignment.
-            Variant& slot = *frame_[i];
+            Variant& slot = *frame[i];
             slot.~Variant();
             new (&slot) Variant(std::move(saved[i]));
         }
@@ -211,7 +213,8 @@ void TfsArguments::store_through_temporaries() {
 // Inlined into the recursive call, whose path it is most of.
 [[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values) const {
     // The slots come empty: writing over them releases nothing.
-    for (std::size_t i = 0; i < args_.size(); ++i) {
+    const std::size_t n = args_.size();
+    for (std::size_t i = 0; i < n; ++i) {
         std::int32_t value;
         if (const Variant* source = sources_[i])
             new (&values[i]) Variant(*source);

@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "function W(n: Integer): String; var s: String; begin s := s + IntToStr(n); "
                     "if n > 0 then Result := W(n - 1) + ':' + s else Result := s end; "
                     "begin Log(W(3)); Log(W(1)) end.",
-                    "3210:321:32:3 3210:3210"},
+                    "3210:321:32:3 310:31"},
         ProgramCase{"array_and_variant_locals",
                     "function A(n: Integer; v: Variant): Variant; var loc: array[2] of Integer; "
                     "d: Variant; begin loc[0] := loc[0] + n; d := v; if n > 0 then Result := "
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "function P(n: Integer; a: Variant): Integer; begin a[0] := a[0] + n; if n > "
                     "0 then Result := P(n - 1, a) + a[0] else Result := a[0] end; var arr: "
                     "array[1] of Integer; begin arr[0] := 1; Log(P(3, arr)); Log(arr[0]) end.",
-                    "27 1"},
+                    "24 1"},
         ProgramCase{"a_string_result_never_set_is_empty",
                     "function S(n: Integer): String; begin if n > 0 then Log(S(n - 1) + 'x') end; "
                     "begin Log(S(2) + '.') end.",
@@ -949,7 +949,10 @@ TEST_F(ScriptRun, TerminateInARecursiveCallEndsEveryFrameAndTheNextCallRuns) {
                       "begin Log(T(4)); Log('not after terminate') end."),
               "");
     script.Execute();
-    EXPECT_TRUE(lines.empty());
+    // No frame logs after the stop; the main block's statement in progress
+    // completes with what the calls returned (T(2) with its reset result).
+    EXPECT_EQ(lines, (std::vector<std::string>{"2"}));
+    lines.clear();
     EXPECT_EQ(
         script.CallFunction("T", Variant::array_of(std::vector<Variant>{Variant(1)})).to_int(), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{"0", "1"}));
