@@ -426,6 +426,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "0 then Result := P(n - 1, a) + a[0] else Result := a[0] end; var arr: "
                     "array[1] of Integer; begin arr[0] := 1; Log(P(3, arr)); Log(arr[0]) end.",
                     "24 1"},
+        ProgramCase{"an_inner_result_never_set_is_the_reset_value",
+                    "function NoSet(n: Integer): Integer; begin if n > 0 then Log(NoSet(n - 1)) "
+                    "end; begin NoSet(2) end.",
+                    "0 0"},
         ProgramCase{"a_string_result_never_set_is_empty",
                     "function S(n: Integer): String; begin if n > 0 then Log(S(n - 1) + 'x') end; "
                     "begin Log(S(2) + '.') end.",
