@@ -36,9 +36,9 @@ void TfsProcVariable::find_frame() {
         frame_.push_back(GetParam(i).PValue());
     const auto entry_end = static_cast<std::ptrdiff_t>(frame_.size());
     for (int i = 0; i < program_->Count(); ++i) {
-        TfsObject& item = program_->Items(i);
-        if (!dynamic_cast<TfsVariable*>(&item) && !dynamic_cast<TfsParamItem*>(&item)) continue;
-        Variant* slot = static_cast<TfsCustomVariable&>(item).PValue();
+        auto* item = dynamic_cast<TfsCustomVariable*>(&program_->Items(i));
+        if (!item || (!item->as_variable() && !item->as_param())) continue;
+        Variant* slot = item->PValue();
         if (std::find(frame_.begin(), frame_.begin() + entry_end, slot) ==
             frame_.begin() + entry_end)
             frame_.push_back(slot);
@@ -105,21 +105,23 @@ template <class Read> auto TfsProcVariable::run(Read read) {
     return read();
 }
 
+Variant TfsProcVariable::result_value() {
+    TfsVariable* result = IsFunc ? result_variable() : nullptr;
+    if (!result) return Variant::null();
+    return result->is_plain() ? *result->PValue() : result->GetValue();
+}
+
+std::int64_t TfsProcVariable::int_result_slow() {
+    TfsVariable* result = result_variable();
+    return (result->is_plain() ? *result->PValue() : result->GetValue()).to_int64();
+}
+
 Variant TfsProcVariable::invoke() {
-    return run([this] {
-        TfsVariable* result = IsFunc ? result_variable() : nullptr;
-        if (!result) return Variant::null();
-        return result->is_plain() ? *result->PValue() : result->GetValue();
-    });
+    return run([this] { return result_value(); });
 }
 
 std::int64_t TfsProcVariable::invoke_int() {
-    return run([this] {
-        TfsVariable* result = result_variable();
-        const Variant& value = *result->PValue();
-        if (result->is_plain() && value.is_int32()) return std::int64_t{value.int_value()};
-        return (result->is_plain() ? value : result->GetValue()).to_int64();
-    });
+    return run([this] { return int_result(); });
 }
 
 } // namespace veltran

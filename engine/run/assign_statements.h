@@ -79,10 +79,13 @@ public:
             slot_.set_int(value);
             return;
         }
-        TfsNumber n;
-        if (std::is_same_v<Store, TfsStoreRaw> && expression_->eval_number(n) && n.is_double) {
-            slot_.set_double(n.value);
-            return;
+        // Only a slot stored as it comes takes a Double as such.
+        if constexpr (std::is_same_v<Store, TfsStoreRaw>) {
+            TfsNumber n;
+            if (expression_->eval_number(n) && n.is_double) {
+                slot_.set_double(n.value);
+                return;
+            }
         }
         Store::put(slot_, expression_->eval());
     }

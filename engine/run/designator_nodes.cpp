@@ -50,10 +50,12 @@ public:
     // Puts the values back once; a second call does nothing.
     void restore() {
         Variant* saved = saved_.data();
+        // Nothing below changes the frame's list: read it once.
+        Variant* const* frame = frame_.data();
         for (std::size_t i = 0; i < count_; ++i) {
             // Never the same slot: a plain release and move, without the
             // self-assignment test of a move assignment.
-            Variant& slot = *frame_[i];
+            Variant& slot = *frame[i];
             slot.~Variant();
             new (&slot) Variant(std::move(saved[i]));
         }
@@ -211,7 +213,8 @@ void TfsArguments::store_through_temporaries() {
 // Inlined into the recursive call, whose path it is most of.
 [[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values) const {
     // The slots come empty: writing over them releases nothing.
-    for (std::size_t i = 0; i < args_.size(); ++i) {
+    const std::size_t n = args_.size();
+    for (std::size_t i = 0; i < n; ++i) {
         std::int32_t value;
         if (const Variant* source = sources_[i])
             new (&values[i]) Variant(*source);
@@ -271,18 +274,22 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
       first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0) {}
 
 template <class Run> auto TfsProcCallNode::call(Run run) {
-    if (!proc_.Executing) {
-        args_.store();
-        auto result = run();
-        args_.write_back();
-        return result;
-    }
+    args_.store();
+    auto result = run();
+    args_.write_back();
+    return result;
+}
+
+template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run, Nested nested) {
     if (pure_args_) {
         // The arguments run no code, so they may be evaluated before the
-        // outer call's values are saved.
-        TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(),
-                          [this](Variant* slots) { args_.evaluate_into(slots + first_param_); });
-        auto result = run();
+        // outer call's values are saved; the result starts from its reset
+        // value like the parameters from theirs.
+        TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(), [this](Variant* slots) {
+            if (first_param_) new (slots) Variant(proc_.result_reset());
+            args_.evaluate_into(slots + first_param_);
+        });
+        auto result = nested();
         if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);
         return result;
     }
@@ -293,12 +300,23 @@ template <class Run> auto TfsProcCallNode::call(Run run) {
     return result;
 }
 
+// The recursive path kept apart, so that the plain call's path stays small.
+[[gnu::noinline]] Variant TfsProcCallNode::eval_recursive() {
+    return call_recursive([this] { return proc_.invoke(); },
+                          [this] { return proc_.nested_invoke(); });
+}
+
 Variant TfsProcCallNode::eval() {
+    if (proc_.Executing) return eval_recursive();
     return call([this] { return proc_.invoke(); });
 }
 
+// A recursive integer function (the common case of recursion) has the
+// recursive path inline.
 std::int64_t TfsProcCallNode::eval_int() {
-    return call([this] { return proc_.invoke_int(); });
+    if (!proc_.Executing) return call([this] { return proc_.invoke_int(); });
+    return call_recursive([this] { return proc_.invoke_int(); },
+                          [this] { return proc_.nested_invoke_int(); });
 }
 
 TfsMethodCallNode::TfsMethodCallNode(TfsMethodHelper& method, std::vector<TfsNodePtr> args,

@@ -175,8 +175,12 @@ public:
     TfsCustomVariable* item() const override { return &proc_; }
 
 private:
-    // The call, with `run` running the body and reading its result.
+    // A call, with `run` running the body and reading its result.
     template <class Run> auto call(Run run);
+    // A call while another call of the procedure is in progress; `nested`
+    // runs the body with the frame saved and the parameters set.
+    template <class Run, class Nested> auto call_recursive(Run run, Nested nested);
+    Variant eval_recursive();
 
     TfsProcVariable& proc_;
     TfsRunState& run_;

@@ -403,7 +403,51 @@ INSTANTIATE_TEST_SUITE_P(
                     "function Down(n: Integer; s: String): Integer; begin if n = 0 then Result := "
                     "0 else Result := Down(n - 1, s) + 1 end; begin try Log(Down(100000000, 'x')) "
                     "except Log(ExceptionMessage) end; Log(Down(3, 'y')) end.",
-                    "Stack overflow 3"}),
+                    "Stack overflow 3"},
+        ProgramCase{"too_deep_with_a_string_local_then_a_normal_call",
+                    "function Down(n: Integer): String; var s: String; begin s := 'v' + "
+                    "IntToStr(n); if n = 0 then Result := s else Result := Down(n - 1) end; "
+                    "begin try Log(Down(100000000)) except Log(ExceptionMessage) end; "
+                    "Log(Down(2)) end.",
+                    "Stack overflow v0"},
+        ProgramCase{"a_string_local_the_inner_call_changes",
+                    "function W(n: Integer): String; var s: String; begin s := s + IntToStr(n); "
+                    "if n > 0 then Result := W(n - 1) + ':' + s else Result := s end; "
+                    "begin Log(W(3)); Log(W(1)) end.",
+                    "3210:321:32:3 310:31"},
+        ProgramCase{"array_and_variant_locals",
+                    "function A(n: Integer; v: Variant): Variant; var loc: array[2] of Integer; "
+                    "d: Variant; begin loc[0] := loc[0] + n; d := v; if n > 0 then Result := "
+                    "A(n - 1, d + 1) + loc[0] else Result := v; Log(loc[0]) end; "
+                    "begin Log(A(3, 10)) end.",
+                    "6 6 5 3 27"},
+        ProgramCase{"an_array_parameter_is_a_copy_per_call",
+                    "function P(n: Integer; a: Variant): Integer; begin a[0] := a[0] + n; if n > "
+                    "0 then Result := P(n - 1, a) + a[0] else Result := a[0] end; var arr: "
+                    "array[1] of Integer; begin arr[0] := 1; Log(P(3, arr)); Log(arr[0]) end.",
+                    "24 1"},
+        ProgramCase{"an_inner_result_never_set_is_the_reset_value",
+                    "function NoSet(n: Integer): Integer; begin if n > 0 then Log(NoSet(n - 1)) "
+                    "end; begin NoSet(2) end.",
+                    "0 0"},
+        ProgramCase{"a_string_result_never_set_is_empty",
+                    "function S(n: Integer): String; begin if n > 0 then Log(S(n - 1) + 'x') end; "
+                    "begin Log(S(2) + '.') end.",
+                    "x x ."},
+        ProgramCase{"mutual_recursion_through_a_nested_function",
+                    "function IsEven(n: Integer): Boolean; var tag: String; function IsOdd(m: "
+                    "Integer): Boolean; begin if m = 0 then Result := False else Result := "
+                    "IsEven(m - 1) end; begin tag := tag + 'e'; if n = 0 then Result := True "
+                    "else Result := IsOdd(n - 1); if n = 7 then Log(tag) end; "
+                    "begin Log(IsEven(10)); Log(IsEven(7)) end.",
+                    "True ee False"},
+        ProgramCase{"an_error_passes_several_frames_and_each_is_restored",
+                    "function D(n: Integer; s: String): Integer; var loc: String; begin loc := s "
+                    "+ IntToStr(n); if n = 0 then RaiseException('bottom'); try Result := "
+                    "D(n - 1, loc) * 2 except Log(loc + ' ' + IntToStr(n)); Result := n end; if "
+                    "n = 3 then RaiseException('top ' + loc) end; begin try Log(D(4, 's')) "
+                    "except Log(ExceptionMessage) end end.",
+                    "s4321 1 s4 4 4"}),
     case_name);
 
 // ---- array elements in arithmetic stored into an Integer ------------------------------------
@@ -896,6 +940,26 @@ TEST_F(ScriptRun, TerminateStopsARunawayLoopAndTheNextCallRunsNormally) {
     EXPECT_TRUE(lines.empty());
     script.CallFunction("Once", Variant());
     EXPECT_EQ(lines, (std::vector<std::string>{"once"}));
+}
+
+TEST_F(ScriptRun, TerminateInARecursiveCallEndsEveryFrameAndTheNextCallRuns) {
+    host.AddMethod("procedure Stop",
+                   [&](void*, TfsClassVariable*, const std::string&, std::span<Variant>) {
+                       script.Terminate();
+                       return Variant();
+                   });
+    ASSERT_EQ(compile("function T(n: Integer): Integer; begin if n = 2 then Stop; if n > 0 then "
+                      "Result := T(n - 1) + 1 else Result := 0; Log(n) end; "
+                      "begin Log(T(4)); Log('not after terminate') end."),
+              "");
+    script.Execute();
+    // No frame logs after the stop; the main block's statement in progress
+    // completes with what the calls returned (T(2) with its reset result).
+    EXPECT_EQ(lines, (std::vector<std::string>{"2"}));
+    lines.clear();
+    EXPECT_EQ(
+        script.CallFunction("T", Variant::array_of(std::vector<Variant>{Variant(1)})).to_int(), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(ScriptRun, StepLimitStopsEvenAnEmptyLoop) {
