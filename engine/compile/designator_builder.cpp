@@ -73,7 +73,7 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
     }
     std::vector<TfsDesignatorStep> steps;
     for (const TfsILElement& c : xi) {
-        at(c);
+        mark(c);
         if (il_is(c, TfsILKind::Expr)) {
             if (steps.empty()) raise_error("Identifier expected");
             TfsDesignatorStep& step = steps.back();

@@ -219,9 +219,11 @@ std::unique_ptr<TfsBuildNode> TfsILCompiler::operand_node(TfsExpression operand)
 
 void TfsILCompiler::add_expression_items(const TfsILElement& e, TfsScript& scope,
                                          TfsExpressionTree& tree) {
+    // The stack is checked once for this frame, at the first item.
+    if (e.Count()) at(e.Items(0));
     for (int i = 0; i < e.Count(); ++i) {
         const TfsILElement& c = e.Items(i);
-        at(c);
+        mark(c);
         if (il_is(c, TfsILKind::Op)) {
             const std::string text = lower_ascii(il_text(c));
             // A trailing operator (other than ")") has nothing to apply to.
