@@ -88,7 +88,7 @@ void TfsExpressionTree::add_operator(const std::string& text, const TfsILElement
     node->at = at;
     if (is_prefix(o.op)) return add_operand(std::move(node));
     if (o.op == TfsOp::right_bracket) return close_bracket();
-    if (current_ == root_.get()) return add_operand(std::move(node));
+    if (current_ == &root_) return add_operand(std::move(node));
 
     TfsBuildNode* child = current_;
     TfsBuildNode* parent = current_->parent;
@@ -127,14 +127,13 @@ void TfsExpressionTree::close_bracket() {
     slot_of(*parent, open) = std::move(inner); // frees the "(" node
 }
 
-TfsExpressionTree::TfsExpressionTree() : root_(std::make_unique<TfsBuildNode>()) {
-    root_->op = TfsOp::none;
-    root_->priority = 7;
-    current_ = root_.get();
+TfsExpressionTree::TfsExpressionTree() : current_(&root_) {
+    root_.op = TfsOp::none;
+    root_.priority = 7;
 }
 
 std::unique_ptr<TfsBuildNode> TfsExpressionTree::take_root() {
-    std::unique_ptr<TfsBuildNode> top = std::move(root_->left);
+    std::unique_ptr<TfsBuildNode> top = std::move(root_.left);
     if (!top) raise_error("Expression expected");
     top->parent = nullptr;
     return top;

@@ -65,6 +65,9 @@ struct TfsBuildNode {
 class TfsExpressionTree {
 public:
     TfsExpressionTree();
+    // Nodes point at the root.
+    TfsExpressionTree(const TfsExpressionTree&) = delete;
+    TfsExpressionTree& operator=(const TfsExpressionTree&) = delete;
     void add_operand(std::unique_ptr<TfsBuildNode> operand);
     void add_operator(const std::string& text, const TfsILElement* at);
     // The finished tree without its blank root.
@@ -73,7 +76,8 @@ public:
 private:
     void close_bracket();
 
-    std::unique_ptr<TfsBuildNode> root_;
+    // The blank root lives in the tree: one allocation less per expression.
+    TfsBuildNode root_;
     TfsBuildNode* current_;
 };
 
