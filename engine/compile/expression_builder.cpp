@@ -13,6 +13,8 @@
 #include "engine/script.h"
 #include "engine/script_exception.h"
 
+#include <vector>
+
 namespace veltran {
 namespace {
 
@@ -71,6 +73,62 @@ TfsTypeRec constant_type(const Variant& value) {
 }
 
 } // namespace
+
+// ---- the node cache --------------------------------------------------------------------
+
+namespace {
+
+// Freed build nodes of this thread. Bounded: an expression of a million
+// terms hands its nodes back to the heap beyond the bound.
+class TBuildNodeCache {
+public:
+    static constexpr std::size_t capacity = 4096;
+    TBuildNodeCache() { free_.reserve(capacity); }
+    ~TBuildNodeCache() {
+        for (void* node : free_)
+            ::operator delete(node);
+    }
+    TBuildNodeCache(const TBuildNodeCache&) = delete;
+    TBuildNodeCache& operator=(const TBuildNodeCache&) = delete;
+
+    void* take() {
+        if (free_.empty()) return ::operator new(sizeof(TfsBuildNode));
+        void* node = free_.back();
+        free_.pop_back();
+        return node;
+    }
+    void give(void* node) {
+        if (free_.size() < capacity)
+            free_.push_back(node);
+        else
+            ::operator delete(node);
+    }
+    std::size_t size() const { return free_.size(); }
+
+private:
+    std::vector<void*> free_;
+};
+
+TBuildNodeCache& build_node_cache() {
+    thread_local TBuildNodeCache cache;
+    return cache;
+}
+
+} // namespace
+
+void* TfsBuildNode::operator new(std::size_t size) {
+    // The class is final: every request is for one node.
+    (void)size;
+    return build_node_cache().take();
+}
+
+void TfsBuildNode::operator delete(void* node) {
+    if (node) build_node_cache().give(node);
+}
+
+std::size_t TfsBuildNode::cached() {
+    return build_node_cache().size();
+}
 
 // ---- building the tree ---------------------------------------------------------------
 
