@@ -25,7 +25,7 @@ TfsILCompiler::~TfsILCompiler() = default;
 void TfsILCompiler::at(const TfsILElement& e) {
     // Every element handler passes here: deep nesting fails cleanly.
     fs_check_machine_stack();
-    error_at_ = &e;
+    mark(e);
 }
 
 std::string TfsILCompiler::error_pos() const {

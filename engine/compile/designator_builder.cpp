@@ -12,12 +12,18 @@
 
 namespace veltran {
 
+// One argument of a designator step: its value, where it stands (null for
+// a default) and, for a macro, its source text.
+struct TfsDesignatorArg {
+    TfsExpression value;
+    const TfsILElement* at = nullptr;
+    std::string source;
+};
+
 // One item of a designator while it is built.
 struct TfsDesignatorStep {
     TfsCustomVariable* ref;
-    std::vector<TfsExpression> args;
-    std::vector<const TfsILElement*> arg_at;
-    std::vector<std::string> arg_source;
+    std::vector<TfsDesignatorArg> args;
     bool indexed = false; // an indexed property that received its "["
 };
 
@@ -51,11 +57,21 @@ TfsNodePtr variable_node(TfsCustomVariable& ref) {
     return std::make_unique<TfsItemNode>(ref);
 }
 
-std::vector<TfsNodePtr> nodes_of(std::vector<TfsExpression>& args) {
+std::vector<TfsNodePtr> nodes_of(std::vector<TfsDesignatorArg>& args) {
     std::vector<TfsNodePtr> nodes;
-    for (TfsExpression& a : args)
-        nodes.push_back(std::move(a.node));
+    nodes.reserve(args.size());
+    for (TfsDesignatorArg& a : args)
+        nodes.push_back(std::move(a.value.node));
     return nodes;
+}
+
+// How many argument expressions the element holds in all: what any of its
+// steps can receive, so that an argument list grows at most once.
+std::size_t expression_count(const TfsILElement& xi) {
+    std::size_t count = 0;
+    for (const TfsILElement& c : xi)
+        count += il_is(c, TfsILKind::Expr) ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -73,14 +89,14 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
     }
     std::vector<TfsDesignatorStep> steps;
     for (const TfsILElement& c : xi) {
-        at(c);
+        mark(c);
         if (il_is(c, TfsILKind::Expr)) {
             if (steps.empty()) raise_error("Identifier expected");
             TfsDesignatorStep& step = steps.back();
-            step.arg_at.push_back(&c);
-            step.arg_source.push_back(step.ref->IsMacro ? source_between(il_pos(c), c.Prop("pos1"))
-                                                        : "");
-            step.args.push_back(expression(c, prog));
+            if (step.args.empty()) step.args.reserve(expression_count(xi));
+            std::string source =
+                step.ref->IsMacro ? source_between(il_pos(c), c.Prop("pos1")) : std::string();
+            step.args.push_back({expression(c, prog), &c, std::move(source)});
             continue;
         }
         if (il_is(c, TfsILKind::Addr)) raise_error("Variable required");
@@ -89,7 +105,7 @@ TfsDesignator TfsILCompiler::DoDesignator(const TfsILElement& xi, TfsScript& pro
         if (steps.empty()) {
             if (const TWithEntry* with = with_entry_for(name, prog))
                 return late_bound_member(xi, *with, prog, need_result);
-            steps.push_back({&find_simple_name(name, prog), {}, {}, {}, false});
+            steps.push_back({&find_simple_name(name, prog), {}, false});
             if (emit_op == TfsEmitOp::emCreate) {
                 if (!dynamic_cast<TfsClassVariable*>(steps.back().ref))
                     raise_error("Class type required");
@@ -121,7 +137,7 @@ bool TfsILCompiler::next_step(std::vector<TfsDesignatorStep>& steps, const std::
         return true;
     }
     TfsVarType kind = previous.Typ;
-    auto add = [&](TfsCustomVariable& item) { steps.push_back({&item, {}, {}, {}, false}); };
+    auto add = [&](TfsCustomVariable& item) { steps.push_back({&item, {}, false}); };
     if (kind == fvtVariant) {
         // A value decides what follows: known at compile time only for
         // variables; a call result is indexed as an array.
@@ -183,13 +199,12 @@ void TfsILCompiler::check_arguments(TfsDesignatorStep& step) {
     if (given < ref.GetNumberOfRequiredParams()) raise_error("Not enough actual parameters");
     if (given > ref.Count()) raise_error("Too many actual parameters");
     if (given < ref.Count()) resolve_defaults(ref);
-    for (int i = given; i < ref.Count(); ++i) {
-        step.args.push_back(constant_expression(ref.GetParam(i).DefValue));
-        step.arg_source.push_back("");
-    }
+    for (int i = given; i < ref.Count(); ++i)
+        step.args.push_back({constant_expression(ref.GetParam(i).DefValue), nullptr, {}});
     for (int i = 0; i < given; ++i) {
-        error_at_ = step.arg_at[static_cast<std::size_t>(i)];
-        check_compatible(ref.GetParam(i).type_rec(), step.args[static_cast<std::size_t>(i)].type);
+        const TfsDesignatorArg& arg = step.args[static_cast<std::size_t>(i)];
+        error_at_ = arg.at;
+        check_compatible(ref.GetParam(i).type_rec(), arg.value.type);
     }
 }
 
@@ -213,7 +228,8 @@ TfsDesignator TfsILCompiler::finish_designator(std::vector<TfsDesignatorStep>& s
         TfsCustomVariable& base = *first.ref;
         auto* variable = base.as_variable();
         if (base.holds_text() && steps[1].args.size() == 1) {
-            d.node = std::make_unique<TfsStringIndexNode>(base, std::move(steps[1].args[0].node));
+            d.node =
+                std::make_unique<TfsStringIndexNode>(base, std::move(steps[1].args[0].value.node));
             return d;
         }
         if (variable && variable->Typ == fvtArray && variable->is_plain() &&
@@ -241,13 +257,13 @@ TfsNodePtr TfsILCompiler::single_item_node(TfsDesignatorStep& step, TfsScript& p
     if (auto* proc = ref.as_proc())
         return std::make_unique<TfsProcCallNode>(*proc, nodes_of(step.args));
     if (auto* method = ref.as_method()) {
-        std::vector<TfsNodePtr> args = nodes_of(step.args);
         // A macro receives the source text of each argument instead of its value.
         if (method->IsMacro)
-            for (std::size_t i = 0; i < args.size(); ++i)
-                if (!step.arg_source[i].empty())
-                    args[i] = std::make_unique<TfsConstNode>(
-                        Variant::from_ansi(step.arg_source[i]).to_ustring());
+            for (TfsDesignatorArg& arg : step.args)
+                if (!arg.source.empty())
+                    arg.value.node =
+                        std::make_unique<TfsConstNode>(Variant::from_ansi(arg.source).to_ustring());
+        std::vector<TfsNodePtr> args = nodes_of(step.args);
         return std::make_unique<TfsMethodCallNode>(*method, std::move(args), need_result,
                                                    prog.run_state().slots);
     }

@@ -13,6 +13,8 @@
 #include "engine/script.h"
 #include "engine/script_exception.h"
 
+#include <vector>
+
 namespace veltran {
 namespace {
 
@@ -72,6 +74,62 @@ TfsTypeRec constant_type(const Variant& value) {
 
 } // namespace
 
+// ---- the node cache --------------------------------------------------------------------
+
+namespace {
+
+// Freed build nodes of this thread. Bounded: an expression of a million
+// terms hands its nodes back to the heap beyond the bound.
+class TBuildNodeCache {
+public:
+    static constexpr std::size_t capacity = 4096;
+    TBuildNodeCache() { free_.reserve(capacity); }
+    ~TBuildNodeCache() {
+        for (void* node : free_)
+            ::operator delete(node);
+    }
+    TBuildNodeCache(const TBuildNodeCache&) = delete;
+    TBuildNodeCache& operator=(const TBuildNodeCache&) = delete;
+
+    void* take() {
+        if (free_.empty()) return ::operator new(sizeof(TfsBuildNode));
+        void* node = free_.back();
+        free_.pop_back();
+        return node;
+    }
+    void give(void* node) {
+        if (free_.size() < capacity)
+            free_.push_back(node);
+        else
+            ::operator delete(node);
+    }
+    std::size_t size() const { return free_.size(); }
+
+private:
+    std::vector<void*> free_;
+};
+
+TBuildNodeCache& build_node_cache() {
+    thread_local TBuildNodeCache cache;
+    return cache;
+}
+
+} // namespace
+
+void* TfsBuildNode::operator new(std::size_t size) {
+    // The class is final: every request is for one node.
+    (void)size;
+    return build_node_cache().take();
+}
+
+void TfsBuildNode::operator delete(void* node) {
+    if (node) build_node_cache().give(node);
+}
+
+std::size_t TfsBuildNode::cached() {
+    return build_node_cache().size();
+}
+
 // ---- building the tree ---------------------------------------------------------------
 
 void TfsExpressionTree::add_operand(std::unique_ptr<TfsBuildNode> operand) {
@@ -88,7 +146,7 @@ void TfsExpressionTree::add_operator(const std::string& text, const TfsILElement
     node->at = at;
     if (is_prefix(o.op)) return add_operand(std::move(node));
     if (o.op == TfsOp::right_bracket) return close_bracket();
-    if (current_ == root_.get()) return add_operand(std::move(node));
+    if (current_ == &root_) return add_operand(std::move(node));
 
     TfsBuildNode* child = current_;
     TfsBuildNode* parent = current_->parent;
@@ -127,14 +185,13 @@ void TfsExpressionTree::close_bracket() {
     slot_of(*parent, open) = std::move(inner); // frees the "(" node
 }
 
-TfsExpressionTree::TfsExpressionTree() : root_(std::make_unique<TfsBuildNode>()) {
-    root_->op = TfsOp::none;
-    root_->priority = 7;
-    current_ = root_.get();
+TfsExpressionTree::TfsExpressionTree() : current_(&root_) {
+    root_.op = TfsOp::none;
+    root_.priority = 7;
 }
 
 std::unique_ptr<TfsBuildNode> TfsExpressionTree::take_root() {
-    std::unique_ptr<TfsBuildNode> top = std::move(root_->left);
+    std::unique_ptr<TfsBuildNode> top = std::move(root_.left);
     if (!top) raise_error("Expression expected");
     top->parent = nullptr;
     return top;
@@ -219,9 +276,11 @@ std::unique_ptr<TfsBuildNode> TfsILCompiler::operand_node(TfsExpression operand)
 
 void TfsILCompiler::add_expression_items(const TfsILElement& e, TfsScript& scope,
                                          TfsExpressionTree& tree) {
+    // The stack is checked once for this frame, at the first item.
+    if (e.Count()) at(e.Items(0));
     for (int i = 0; i < e.Count(); ++i) {
         const TfsILElement& c = e.Items(i);
-        at(c);
+        mark(c);
         if (il_is(c, TfsILKind::Op)) {
             const std::string text = lower_ascii(il_text(c));
             // A trailing operator (other than ")") has nothing to apply to.

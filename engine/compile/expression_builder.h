@@ -6,6 +6,7 @@
 #include "engine/run/node.h"
 #include "engine/var_type.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -44,7 +45,15 @@ enum class TfsOp {
     operand,
 };
 
-struct TfsBuildNode {
+struct TfsBuildNode final {
+    // Build nodes live only while their expression compiles, and a module
+    // makes hundreds of thousands: a freed node waits in its thread's cache
+    // for the next one instead of going back to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node);
+    // How many freed nodes the calling thread's cache holds.
+    static std::size_t cached();
+
     TfsOp op = TfsOp::operand;
     int priority = 0;
     const TfsILElement* at = nullptr; // where the operator or operand stood
@@ -65,6 +74,9 @@ struct TfsBuildNode {
 class TfsExpressionTree {
 public:
     TfsExpressionTree();
+    // Nodes point at the root.
+    TfsExpressionTree(const TfsExpressionTree&) = delete;
+    TfsExpressionTree& operator=(const TfsExpressionTree&) = delete;
     void add_operand(std::unique_ptr<TfsBuildNode> operand);
     void add_operator(const std::string& text, const TfsILElement* at);
     // The finished tree without its blank root.
@@ -73,7 +85,8 @@ public:
 private:
     void close_bracket();
 
-    std::unique_ptr<TfsBuildNode> root_;
+    // The blank root lives in the tree: one allocation less per expression.
+    TfsBuildNode root_;
     TfsBuildNode* current_;
 };
 

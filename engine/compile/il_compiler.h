@@ -158,7 +158,11 @@ private:
     int plain_position(TfsPoint pt);
 
     // The element being handled: its position becomes the error position.
+    // Checks the machine stack first, so that deep nesting fails cleanly.
     void at(const TfsILElement& e);
+    // The same without the stack check, for the elements a handler visits
+    // after its at(): the check would see the same frame again.
+    void mark(const TfsILElement& e) { error_at_ = &e; }
     // The error position's text, formatted only when an error needs it.
     std::string error_pos() const;
 

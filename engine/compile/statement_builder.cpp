@@ -76,6 +76,29 @@ std::optional<TfsAssignOp> self_assignment(TfsTypedTree& tree, const TfsDesignat
     return std::nullopt;
 }
 
+// The operator a lowered tree's top node is made for: brackets lower to what
+// they enclose.
+TfsOp top_operator(const TfsBuildNode& root) {
+    const TfsBuildNode* node = &root;
+    while ((node->op == TfsOp::left_bracket || node->op == TfsOp::none) && node->left)
+        node = node->left.get();
+    return node->op;
+}
+
+// f called with the operator class of a comparison (TfsOpLess for less...);
+// what f gives for no form (null) for any other operator.
+template <class F> auto with_comparison_op(TfsOp op, F&& f) -> decltype(f(TfsOpLess{})) {
+    switch (op) {
+    case TfsOp::less: return f(TfsOpLess{});
+    case TfsOp::less_eq: return f(TfsOpLessEq{});
+    case TfsOp::great: return f(TfsOpGreater{});
+    case TfsOp::great_eq: return f(TfsOpGreaterEq{});
+    case TfsOp::eq: return f(TfsOpEqual{});
+    case TfsOp::non_eq: return f(TfsOpNotEqual{});
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 // ---- the dispatcher ----------------------------------------------------------------
@@ -273,13 +296,19 @@ void TfsILCompiler::return_statement(const TfsILElement& e, TfsScript& scope,
 // ---- conditions --------------------------------------------------------------------------
 
 std::unique_ptr<TfsStatement> TfsILCompiler::if_statement(const TfsILElement& e, TfsScript& scope) {
-    TfsExpression condition = expression(child(e, 0), scope);
+    TfsTypedTree typed = typed_tree(child(e, 0), scope);
+    const TfsOp op = top_operator(*typed.root);
+    TfsExpression condition = lower(*typed.root);
     const TfsSourcePos& pos = where(e, scope);
     std::unique_ptr<TfsIfStmt> statement =
-        with_comparison_form(*condition.node, [&](auto* form) -> std::unique_ptr<TfsIfStmt> {
-            using Form = std::remove_pointer_t<decltype(form)>;
-            if (!form) return nullptr;
-            return std::make_unique<TfsIfFormStmt<Form>>(scope, pos, std::move(condition.node));
+        with_comparison_op(op, [&]<class Op>(Op) -> std::unique_ptr<TfsIfStmt> {
+            return with_comparison_form<Op>(*condition.node,
+                                            [&](auto* form) -> std::unique_ptr<TfsIfStmt> {
+                                                using Form = std::remove_pointer_t<decltype(form)>;
+                                                if (!form) return nullptr;
+                                                return std::make_unique<TfsIfFormStmt<Form>>(
+                                                    scope, pos, std::move(condition.node));
+                                            });
         });
     if (!statement) statement = std::make_unique<TfsIfStmt>(scope, pos, std::move(condition.node));
     if (const TfsILElement* then = il_child(e, "thenstmt"))

@@ -26,13 +26,12 @@ auto fs_with_form(TfsNode& node, F& f) -> decltype(f(static_cast<Form*>(nullptr)
         return f(static_cast<Form*>(nullptr));
 }
 
-// A comparison of a variable with a constant or a variable, or of an
-// element with a constant.
-template <class F> auto with_comparison_form(TfsNode& node, F&& f) {
-    return [&]<class... Ops>(const Ops&...) {
-        return fs_with_form<TfsSlotConstNode<Ops>..., TfsSlotSlotNode<Ops>...,
-                            TfsElementConstNode<Ops>...>(node, f);
-    }(TfsOpLess{}, TfsOpLessEq{}, TfsOpGreater{}, TfsOpGreaterEq{}, TfsOpEqual{}, TfsOpNotEqual{});
+// A comparison by Op of a variable with a constant or a variable, or of an
+// element with a constant. The compiler knows the operator, so only its
+// three forms are tried.
+template <class Op, class F> auto with_comparison_form(TfsNode& node, F&& f) {
+    return fs_with_form<TfsSlotConstNode<Op>, TfsSlotSlotNode<Op>, TfsElementConstNode<Op>>(node,
+                                                                                            f);
 }
 
 // Arithmetic over two variables, or a variable and a constant.

@@ -1,6 +1,7 @@
 // Compiling and running scripts: the edge cases of statements, expressions,
 // designators, declarations and the host calls, each as a small program and
 // what it logs.
+#include "engine/compile/expression_builder.h"
 #include "engine/front/language_registry.h"
 #include "engine/front/pascal_grammar.h"
 #include "engine/proc_variable.h"
@@ -1394,6 +1395,53 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeModuleError{"argument_type", "Result := a;", "F0(1, 'x');",
                                      "Incompatible types: 'Integer', 'String'", true, 9}),
     [](const testing::TestParamInfo<LargeModuleError>& info) { return info.param.name; });
+
+// Expression trees are built from nodes the compiler keeps for reuse. Each
+// program runs twice in one script, so its second compile builds from the
+// nodes its first gave back, while nested arguments and brackets keep others
+// alive: a node handed out twice or given back while in use would merge two
+// trees and change what is logged.
+struct ReusedNodeCase {
+    const char* name;
+    const char* program;
+    const char* expected;
+};
+
+class ReusedBuildNodes : public ScriptRun, public testing::WithParamInterface<ReusedNodeCase> {};
+
+TEST_P(ReusedBuildNodes, BuildTheSameProgramAgain) {
+    const ReusedNodeCase& c = GetParam();
+    EXPECT_EQ(run(c.program), c.expected);
+    EXPECT_GT(TfsBuildNode::cached(), 0u);
+    script.Clear();
+    lines.clear();
+    EXPECT_EQ(run(c.program), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptRun, ReusedBuildNodes,
+    testing::Values(
+        ReusedNodeCase{"priorities", "begin Log(1 + 2 * 3 - 8 div 2); Log((1 + 2) * (3 - 8)) end.",
+                       "3 -15"},
+        ReusedNodeCase{"nested_arguments",
+                       "function F(a, b: Integer): Integer; begin Result := a * 10 + b end;\n"
+                       "begin Log(F(F(1, 2) + 1, F(3, F(4, 5) - 40)) - (2 * F(0, 1))) end.",
+                       "163"},
+        ReusedNodeCase{"conditions_and_sets",
+                       "var i: Integer; begin i := 4;\n"
+                       "if (i > 3) and not (i in [5..9]) then Log(-i * (i + 1)) end.",
+                       "-20"}),
+    [](const testing::TestParamInfo<ReusedNodeCase>& info) { return info.param.name; });
+
+// An expression longer than the cache holds gives the rest back to the heap
+// (ASan sees any node lost or freed twice) and still adds up.
+TEST_F(ScriptRun, AnExpressionBeyondTheNodeCacheStillAddsUp) {
+    std::string sum = "0";
+    for (int i = 0; i < 6000; ++i)
+        sum += " + 1";
+    EXPECT_EQ(run("begin Log(" + sum + ") end."), "6000");
+    EXPECT_LE(TfsBuildNode::cached(), 4096u);
+}
 
 } // namespace
 } // namespace veltran
