@@ -75,6 +75,11 @@ struct TfsGrammarElement {
     TfsLookahead passes_on;
     bool has_lookahead = false; // either set is not empty
 
+    // A rule that two alternatives of one switch start with: when the first
+    // alternative fails after it, the next one starts with it at the same
+    // place, so the walk keeps its last match for taking again.
+    bool remembered = false;
+
     bool terminal() const { return kind <= TfsGrammarKind::Eol; }
 };
 
@@ -114,6 +119,7 @@ private:
     void read_parser_section();
     void find_lookahead();
     void find_forwarding();
+    void find_shared_starts();
     TfsGrammarElement& prepare(const TfsXMLItem& item, TfsGrammarKind kind);
     std::string error_message(std::string_view entry) const;
 
