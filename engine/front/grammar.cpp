@@ -269,6 +269,24 @@ void TfsGrammar::find_forwarding() {
         if (single_child) e.forwards_to = e.children.front();
         if (e.kind == TfsGrammarKind::Reference) e.forwards_to = e.rule;
     }
+    for (TfsGrammarElement& e : elements_)
+        if (e.forwards_to) resolve_chain(e);
+}
+
+void TfsGrammar::resolve_chain(TfsGrammarElement& e) const {
+    const TfsGrammarElement* at = &e;
+    int levels = 0;
+    for (; at->forwards_to; at = at->forwards_to) {
+        // A chain longer than the grammar has elements comes back on itself.
+        if (static_cast<std::size_t>(levels) == elements_.size()) return;
+        const TfsLookahead undecided = ~(e.chain_fails_on | e.chain_passes_on);
+        e.chain_fails_on |= at->fails_on & undecided;
+        e.chain_passes_on |= at->passes_on & undecided;
+        ++levels;
+    }
+    e.chain_end = at;
+    e.chain_levels = levels;
+    e.chain_lookahead = e.chain_fails_on.any() || e.chain_passes_on.any();
 }
 
 namespace {

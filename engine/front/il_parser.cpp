@@ -158,8 +158,21 @@ bool TWalker::walk_element(const TfsGrammarElement& first) {
     const int depth = depth_;
     // Elements that only pass the walk on are entered as one level each, as a
     // walk of their own would, but in this frame: neither consumes, produces
-    // nor records anything, so the element they lead to decides alone.
+    // nor records anything, so the element they lead to decides alone. A
+    // chain is taken in one step while it cannot reach the nesting limit.
     const TfsGrammarElement* element = &first;
+    if (first.chain_end && depth + first.chain_levels <= TfsILParser::MaxNesting) {
+        if (lookahead_ && first.chain_lookahead) {
+            const auto next = static_cast<unsigned char>(peek(entry));
+            if (first.chain_passes_on[next] || first.chain_fails_on[next]) {
+                // Elements that forward record no error of their own.
+                depth_ = depth;
+                return first.chain_passes_on[next];
+            }
+        }
+        depth_ += first.chain_levels;
+        element = first.chain_end;
+    }
     for (;;) {
         const TfsGrammarElement& e = *element;
         if (lookahead_ && e.has_lookahead) {

@@ -515,6 +515,55 @@ TEST(ILParser, AlternativesStartingWithOneRuleGiveTheResultOfWalkingItAgain) {
                        call("1:14", "    <name text=\"c\" pos=\"1:15\"/>\n")));
 }
 
+// Each group nests one level of `item` in the next; a number is reached
+// through a chain of rules that only name the next one.
+constexpr const char* chain_grammar = R"xml(<?xml version="1.0"?>
+<language text="Chains">
+  <program><item/><char text="."/></program>
+  <item>
+    <switch>
+      <sequence node="group"><char text="("/><item/><char text=")"/></sequence>
+      <digits1/>
+    </switch>
+  </item>
+  <digits1><digits2/></digits1>
+  <digits2><digits3/></digits2>
+  <digits3><digits4/></digits3>
+  <digits4><digits5/></digits4>
+  <digits5><digits6/></digits5>
+  <digits6><number add="n"/></digits6>
+</language>)xml";
+
+// A chain of rules that only name the next one counts one nesting level per
+// element, as if each were walked on its own: the limit is reached inside it
+// as anywhere else, so a deeper text never compiles where a shallower failed.
+TEST(ILParser, NestingLimitIsReachedInsideChainsOfRules) {
+    TfsLanguageRegistry::Instance().Register("Chains", chain_grammar);
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '(') + "1" +
+               std::string(static_cast<std::size_t>(depth), ')') + ".";
+    };
+    const struct {
+        int depth;
+        const char* error; // null: compiles
+    } cases[] = {
+        {995, nullptr},
+        // The number's chain passes the limit.
+        {996, "Nesting too deep at 1:997"},
+        {997, "Nesting too deep at 1:998"},
+        // The groups alone pass it.
+        {999, "Nesting too deep at 1:1000"},
+        {1005, "Nesting too deep at 1:1000"},
+    };
+    for (const auto& c : cases) {
+        const std::string result = compile(nested(c.depth), {}, "Chains");
+        if (c.error)
+            EXPECT_EQ(result.substr(0, 80), c.error) << c.depth;
+        else
+            EXPECT_EQ(result.rfind("<?xml", 0), 0u) << c.depth << ": " << result.substr(0, 80);
+    }
+}
+
 TEST(ILParser, BrokenGrammarsAreReportedWhenSelectedOrWalked) {
     TfsLanguageRegistry::Instance().Register("Broken", "<language><program></language>");
     try {
