@@ -2,6 +2,7 @@
 
 #include "engine/text/text.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -162,6 +163,7 @@ TfsGrammar::TfsGrammar(std::string_view text) {
     }
     find_lookahead();
     find_forwarding();
+    find_shared_starts();
 }
 
 TfsGrammarElement& TfsGrammar::prepare(const TfsXMLItem& item, TfsGrammarKind kind) {
@@ -266,6 +268,68 @@ void TfsGrammar::find_forwarding() {
             e.children.size() == 1;
         if (single_child) e.forwards_to = e.children.front();
         if (e.kind == TfsGrammarKind::Reference) e.forwards_to = e.rule;
+    }
+    for (TfsGrammarElement& e : elements_)
+        if (e.forwards_to) resolve_chain(e);
+}
+
+void TfsGrammar::resolve_chain(TfsGrammarElement& e) const {
+    const TfsGrammarElement* at = &e;
+    int levels = 0;
+    for (; at->forwards_to; at = at->forwards_to) {
+        // A chain longer than the grammar has elements comes back on itself.
+        if (static_cast<std::size_t>(levels) == elements_.size()) return;
+        const TfsLookahead undecided = ~(e.chain_fails_on | e.chain_passes_on);
+        e.chain_fails_on |= at->fails_on & undecided;
+        e.chain_passes_on |= at->passes_on & undecided;
+        ++levels;
+    }
+    e.chain_end = at;
+    e.chain_levels = levels;
+    e.chain_lookahead = e.chain_fails_on.any() || e.chain_passes_on.any();
+}
+
+namespace {
+
+// The rules an element starts with: what its first child, or the rule it
+// names, starts with, down to a switch or a terminal.
+void add_starting_rules(const TfsGrammarElement& e, std::vector<const TfsGrammarElement*>& rules) {
+    for (const TfsGrammarElement* at = &e; at;) {
+        if (at->kind == TfsGrammarKind::Rule) {
+            if (std::find(rules.begin(), rules.end(), at) != rules.end()) return; // left recursion
+            rules.push_back(at);
+        }
+        switch (at->kind) {
+        case TfsGrammarKind::Reference: at = at->rule; break;
+        case TfsGrammarKind::Rule:
+        case TfsGrammarKind::Sequence:
+        case TfsGrammarKind::Optional:
+        case TfsGrammarKind::Loop:
+        case TfsGrammarKind::OptionalLoop:
+            at = at->children.empty() ? nullptr : at->children.front();
+            break;
+        default: at = nullptr; break;
+        }
+    }
+}
+
+} // namespace
+
+void TfsGrammar::find_shared_starts() {
+    std::vector<const TfsGrammarElement*> earlier, own;
+    for (const TfsGrammarElement& e : elements_) {
+        if (e.kind != TfsGrammarKind::Switch && e.kind != TfsGrammarKind::OptionalSwitch) continue;
+        earlier.clear();
+        for (const TfsGrammarElement* child : e.children) {
+            own.clear();
+            add_starting_rules(*child, own);
+            for (const TfsGrammarElement* rule : own) {
+                if (std::find(earlier.begin(), earlier.end(), rule) != earlier.end())
+                    elements_[rule->id].remembered = true;
+                else
+                    earlier.push_back(rule);
+            }
+        }
     }
 }
 

@@ -66,6 +66,16 @@ struct TfsGrammarElement {
     // error entry, one child or a rule it names): the element it stands for,
     // which the walk enters directly.
     const TfsGrammarElement* forwards_to = nullptr;
+    // For an element that forwards: the first element down its forwarding
+    // chain that does not (null for a chain that loops), the levels the
+    // chain stands for, and the lookahead of the elements passed on the way,
+    // each character decided by the first of them whose sets hold it. The
+    // walk takes the chain in one step unless it would reach the nesting
+    // limit on the way.
+    const TfsGrammarElement* chain_end = nullptr;
+    int chain_levels = 0;
+    TfsLookahead chain_fails_on, chain_passes_on;
+    bool chain_lookahead = false; // either chain set is not empty
 
     // Characters that, standing after the blanks, make the element fail at
     // once with no trace: nothing read, produced or recorded inside it. The
@@ -74,6 +84,11 @@ struct TfsGrammarElement {
     // For the optional kinds: characters on which it matches with no trace.
     TfsLookahead passes_on;
     bool has_lookahead = false; // either set is not empty
+
+    // A rule that two alternatives of one switch start with: when the first
+    // alternative fails after it, the next one starts with it at the same
+    // place, so the walk keeps its last match for taking again.
+    bool remembered = false;
 
     bool terminal() const { return kind <= TfsGrammarKind::Eol; }
 };
@@ -114,6 +129,8 @@ private:
     void read_parser_section();
     void find_lookahead();
     void find_forwarding();
+    void resolve_chain(TfsGrammarElement& e) const;
+    void find_shared_starts();
     TfsGrammarElement& prepare(const TfsXMLItem& item, TfsGrammarKind kind);
     std::string error_message(std::string_view entry) const;
 

@@ -35,6 +35,9 @@ public:
     void push_back(T value) { append(&value, 1); }
     // Only ever made smaller.
     void resize(std::size_t size) { size_ = std::min(size, size_); }
+    // Takes back a resize: the values there are still the old ones as long
+    // as nothing was appended since.
+    void restore(std::size_t size) { size_ = std::min(size, capacity_); }
     void shrink_to_fit() {
         if (capacity_ > size_) reallocate(size_);
     }

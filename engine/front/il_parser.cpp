@@ -19,11 +19,18 @@ using TIncludeUnit = std::function<TfsILParser::TUnit(const std::string& name, i
 constexpr std::string_view nesting_message = "Nesting too deep";
 constexpr std::string_view fallback_message = "Syntax error";
 
+// The first error of the walk. Its position text is made once the walk is
+// over: most errors are recorded and then forgotten by a loop.
 struct TRecordedError {
     bool set = false;
     bool term = false;
-    std::string message;
-    std::string pos;
+    std::string_view message; // a grammar element's, or the walker's unit_error_msg
+    int position = 0;         // where the text stands; -1: the walker's unit_error_pos
+
+    bool operator==(const TRecordedError& other) const {
+        return set == other.set && term == other.term && position == other.position &&
+               message.data() == other.message.data() && message.size() == other.message.size();
+    }
 };
 
 // Unwinds the whole walk when the nesting limit is reached.
@@ -35,6 +42,20 @@ struct TNestingLimit {
 struct TOutMark {
     std::size_t forest;
     TfsILTree::TMark tree;
+    bool operator==(const TOutMark&) const = default;
+};
+
+// The last match of a remembered rule, and what it changed: taken again when
+// the rule is walked at the same place with the walk as it was then (nothing
+// added to the tree since, the same nesting and the same recorded error).
+struct TRememberedWalk {
+    const TfsGrammarElement* rule = nullptr; // null: nothing to take
+    int entry = 0, end = 0, depth = 0;
+    TOutMark start{};
+    TfsILTree::TMark tree_end{};
+    std::uint64_t additions = 0;
+    TRecordedError error_before, error_after;
+    std::vector<TfsILIndex> out; // what it added to the forest
 };
 
 // One walk of a grammar over the parser's text. The output is a forest of
@@ -44,16 +65,19 @@ struct TOutMark {
 // frees what the element added to the tree.
 class TWalker {
 public:
-    TWalker(TfsParser& parser, TfsILTree& tree, const TfsGrammar& grammar, bool lookahead,
-            int depth, TIncludeUnit include_unit)
+    TWalker(TfsParser& parser, TfsILTree& tree, const TfsGrammar& grammar,
+            const TfsILOptions& options, int depth, TIncludeUnit include_unit)
         : parser_(parser), tree_(tree), node_names_(grammar.ElementCount()),
           add_names_(grammar.ElementCount()), case_sensitive_(parser.CaseSensitive()),
-          lookahead_(lookahead && parser.SkipSpace()), depth_(depth),
-          include_unit_(std::move(include_unit)) {}
+          lookahead_(options.Lookahead && parser.SkipSpace()), reuse_(options.ReuseWalks),
+          depth_(depth), include_unit_(std::move(include_unit)) {}
 
     bool walk(const TfsGrammarElement& e);
     TfsPoint position_at(int position);
     std::string position_text_at(int position) { return PointToPos(position_at(position)); }
+    std::string error_position_text() {
+        return error.position < 0 ? unit_error_pos_ : position_text_at(error.position);
+    }
 
     TForest out;
     TRecordedError error;
@@ -62,6 +86,8 @@ public:
 private:
     bool walk_element(const TfsGrammarElement& first);
     bool walk_own(const TfsGrammarElement& e, int entry);
+    bool walk_remembered(const TfsGrammarElement& e, int entry);
+    bool take_remembered(const TfsGrammarElement& e, int entry);
     [[gnu::noinline]] bool walk_terminal(const TfsGrammarElement& e, int entry);
     [[gnu::noinline]] void finish(const TfsGrammarElement& e, int entry, TOutMark mark,
                                   std::string_view token);
@@ -92,6 +118,7 @@ private:
     std::vector<std::optional<TfsILName>> node_names_, add_names_;
     const bool case_sensitive_;
     const bool lookahead_; // the token readers skip blanks, as the sets assume
+    const bool reuse_;
     int depth_;
     TIncludeUnit include_unit_;
     int peek_from_ = 0; // position of the last peek (0: none)
@@ -100,6 +127,9 @@ private:
     // wrapping asks for its line and column.
     int point_from_ = 0; // position of the last position_at (0: none)
     TfsPoint point_;
+    TRememberedWalk remembered_;
+    int includes_ = 0; // include_units calls so far
+    std::string unit_error_msg_, unit_error_pos_;
 };
 
 // The character after the blanks at the position, which stays current.
@@ -128,8 +158,21 @@ bool TWalker::walk_element(const TfsGrammarElement& first) {
     const int depth = depth_;
     // Elements that only pass the walk on are entered as one level each, as a
     // walk of their own would, but in this frame: neither consumes, produces
-    // nor records anything, so the element they lead to decides alone.
+    // nor records anything, so the element they lead to decides alone. A
+    // chain is taken in one step while it cannot reach the nesting limit.
     const TfsGrammarElement* element = &first;
+    if (first.chain_end && depth + first.chain_levels <= TfsILParser::MaxNesting) {
+        if (lookahead_ && first.chain_lookahead) {
+            const auto next = static_cast<unsigned char>(peek(entry));
+            if (first.chain_passes_on[next] || first.chain_fails_on[next]) {
+                // Elements that forward record no error of their own.
+                depth_ = depth;
+                return first.chain_passes_on[next];
+            }
+        }
+        depth_ += first.chain_levels;
+        element = first.chain_end;
+    }
     for (;;) {
         const TfsGrammarElement& e = *element;
         if (lookahead_ && e.has_lookahead) {
@@ -149,7 +192,8 @@ bool TWalker::walk_element(const TfsGrammarElement& first) {
         ++depth_;
         element = e.forwards_to;
     }
-    const bool ok = walk_own(*element, entry);
+    const bool ok =
+        element->remembered ? walk_remembered(*element, entry) : walk_own(*element, entry);
     depth_ = depth;
     return ok;
 }
@@ -177,6 +221,40 @@ bool TWalker::walk_own(const TfsGrammarElement& e, int entry) {
     else if (!e.node.empty() || !e.add.empty())
         finish(e, entry, mark, {});
     return ok;
+}
+
+bool TWalker::walk_remembered(const TfsGrammarElement& e, int entry) {
+    if (take_remembered(e, entry)) return true;
+    const TOutMark start = mark();
+    const TRecordedError error_before = error;
+    const int includes = includes_;
+    if (!walk_own(e, entry)) return false;
+    // A walk that included units runs again: including has effects of its own.
+    if (!reuse_ || includes_ != includes) return true;
+    TRememberedWalk& r = remembered_;
+    r.rule = &e;
+    r.entry = entry;
+    r.end = parser_.Position();
+    r.depth = depth_;
+    r.start = start;
+    r.tree_end = tree_.Mark();
+    r.additions = tree_.Additions();
+    r.error_before = error_before;
+    r.error_after = error;
+    r.out.assign(out.begin() + static_cast<std::ptrdiff_t>(start.forest), out.end());
+    return true;
+}
+
+bool TWalker::take_remembered(const TfsGrammarElement& e, int entry) {
+    const TRememberedWalk& r = remembered_;
+    if (r.rule != &e || r.entry != entry || r.depth != depth_ || r.start != mark() ||
+        r.additions != tree_.Additions() || r.error_before != error)
+        return false;
+    tree_.Reinstate(r.tree_end);
+    out.insert(out.end(), r.out.begin(), r.out.end());
+    parser_.SetPosition(r.end);
+    error = r.error_after;
+    return true;
 }
 
 // Kept apart from walk_element, which recurses through every level of the
@@ -321,7 +399,7 @@ TfsPoint TWalker::position_at(int position) {
 
 void TWalker::record(const TfsGrammarElement& e, int entry) {
     if (!e.records_error || error.set) return;
-    error = {true, e.term, e.error, position_text_at(entry)};
+    error = {true, e.term, e.error, entry};
 }
 
 void TWalker::wrap(const TfsGrammarElement& e, std::size_t mark, int entry) {
@@ -359,6 +437,7 @@ void TWalker::emit_report_designator(std::string_view text) {
 // Replaces the `file` leaves of a uses clause, from the last to the first,
 // by the units they name; a unit already included leaves no trace.
 void TWalker::include_units(std::size_t mark) {
+    ++includes_;
     for (std::size_t i = out.size(); i-- > mark;) {
         const TfsILElement& file = tree_.at(out[i]);
         if (file.Name() != "file") continue;
@@ -370,9 +449,12 @@ void TWalker::include_units(std::size_t mark) {
             continue;
         }
         if (unit.failed && !error.set) {
-            error = {true, false, std::move(unit.error_msg), std::move(unit.error_pos)};
+            unit_error_msg_ = std::move(unit.error_msg);
+            unit_error_pos_ = std::move(unit.error_pos);
+            error = {true, false, unit_error_msg_, -1};
             error_unit = std::move(unit.error_unit);
         }
+
         const TfsPoint pos = PosToPoint(file.Prop("pos"));
         const TfsILIndex program[] = {unit.il ? tree_.AddCopy(unit.il->Root()) : 0};
         out[i] = tree_.AddUses(name, pos, std::span(program, unit.il ? 1 : 0));
@@ -431,20 +513,20 @@ bool TfsILParser::MakeILScript(std::string_view text) {
     parser_.SetPosition(start);
 
     TWalker walker(
-        parser_, *il_tree_, *grammar_, options_.Lookahead, depth_,
+        parser_, *il_tree_, *grammar_, options_, depth_,
         [this](const std::string& name, int depth) { return include_unit(name, depth); });
     bool matched = false;
     try {
         matched = walker.walk(*program);
     } catch (const TNestingLimit& limit) {
-        walker.error = {true, false, std::string(nesting_message),
-                        walker.position_text_at(limit.position)};
+        walker.error = {true, false, nesting_message, limit.position};
         walker.error_unit.clear();
     }
-    if (!matched && !walker.error.set)
-        walker.error = {true, false, std::string(fallback_message), walker.position_text_at(start)};
-    error_msg_ = walker.error.message;
-    error_pos_ = walker.error.pos;
+    if (!matched && !walker.error.set) walker.error = {true, false, fallback_message, start};
+    if (walker.error.set) {
+        error_msg_ = walker.error.message;
+        error_pos_ = walker.error_position_text();
+    }
     error_unit_ = walker.error_unit;
     if (walker.error.set) {
         il_tree_ = std::make_unique<TfsILTree>();

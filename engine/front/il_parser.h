@@ -40,6 +40,10 @@ struct TfsILOptions {
     // Skips elements that the next character proves will fail; the result
     // is the same either way (off walks every element, for checking that).
     bool Lookahead = true;
+    // Takes a rule's last match again when the next alternative of a switch
+    // starts with that rule at the same place; the result is the same either
+    // way (off walks it again, for checking that).
+    bool ReuseWalks = true;
 };
 
 class TfsILParser {

@@ -169,6 +169,7 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
         chunk_marks_[chunk] = Mark();
     }
     TfsILElement& e = slot(size_++);
+    ++additions_;
     e = TfsILElement();
     e.tree_ = this;
     e.name_ = name.index;
@@ -274,6 +275,12 @@ void TfsILTree::Rewind(TMark mark) {
     size_ = mark.elements;
     kids_.resize(mark.kids - kids_base_);
     pool_.resize(mark.pool - pool_base_);
+}
+
+void TfsILTree::Reinstate(TMark mark) {
+    size_ = mark.elements;
+    kids_.restore(mark.kids - kids_base_);
+    pool_.restore(mark.pool - pool_base_);
 }
 
 void TfsILTree::ShrinkToFit() {

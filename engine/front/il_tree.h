@@ -137,11 +137,18 @@ public:
     // before it refers to it.
     struct TMark {
         TfsILIndex elements, kids, pool;
+        bool operator==(const TMark&) const = default;
     };
     TMark Mark() const {
         return {size_, kids_base_ + static_cast<TfsILIndex>(kids_.size()), pool_size()};
     }
     void Rewind(TMark mark);
+    // Counts every element added, so that a walk can tell that nothing was
+    // added since a Rewind.
+    std::uint64_t Additions() const { return additions_; }
+    // Takes back Rewinds down from `mark`: what was added up to it is there
+    // again. Only while Additions() is what it was when `mark` was taken.
+    void Reinstate(TMark mark);
     // Gives back the room kept for growing, once nothing more is added.
     void ShrinkToFit();
 
@@ -216,6 +223,7 @@ private:
     std::vector<TfsILKind> kinds_;          // and their kinds
     TfsILIndex root_ = 0;
     bool has_root_ = false;
+    std::uint64_t additions_ = 0;
 };
 
 inline TfsILKind TfsILElement::Kind() const {

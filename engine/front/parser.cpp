@@ -123,13 +123,16 @@ void TfsParser::Clear() {
     string_quotes_.assign(1, '\'');
     use_y_ = true;
     spec_str_char_ = false;
-    comments_changed();
+    skip_settings_changed();
 }
 
-void TfsParser::comments_changed() {
+void TfsParser::skip_settings_changed() {
     comment_starts_.reset();
     for (const std::string* open : {&comment_line1_, &comment_line2_, &block1_.open, &block2_.open})
         if (!open->empty()) comment_starts_.set(static_cast<unsigned char>(open->front()));
+    for (std::size_t c = 0; c < skip_starts_.size(); ++c)
+        skip_starts_[c] = is_blank(static_cast<char>(c)) || comment_starts_[c];
+    if (!skip_char_.empty()) skip_starts_[static_cast<unsigned char>(skip_char_.front())] = true;
     forget_skip();
 }
 
@@ -143,32 +146,32 @@ void TfsParser::set_pair(TCommentPair& pair, std::string_view value) {
 
 void TfsParser::SetCommentBlock1(std::string_view value) {
     set_pair(block1_, value);
-    comments_changed();
+    skip_settings_changed();
 }
 
 void TfsParser::SetCommentBlock2(std::string_view value) {
     set_pair(block2_, value);
-    comments_changed();
+    skip_settings_changed();
 }
 
 void TfsParser::SetCommentLine1(std::string_view value) {
     comment_line1_ = value;
-    comments_changed();
+    skip_settings_changed();
 }
 
 void TfsParser::SetCommentLine2(std::string_view value) {
     comment_line2_ = value;
-    comments_changed();
+    skip_settings_changed();
 }
 
 void TfsParser::SetSkiPChar(std::string_view value) {
     skip_char_ = value;
-    forget_skip();
+    skip_settings_changed();
 }
 
 void TfsParser::SetSkipEOL(bool value) {
     skip_eol_ = value;
-    forget_skip();
+    skip_settings_changed();
 }
 
 void TfsParser::AddKeyword(std::string_view word) {
@@ -245,11 +248,7 @@ void TfsParser::skip_eol_run() {
         ++position_;
 }
 
-void TfsParser::SkipSpaces() {
-    if (position_ == skip_from_) {
-        position_ = last_position_ = skip_to_;
-        return;
-    }
+void TfsParser::skip_spaces() {
     const int from = position_;
     // Each continuation character asks for one run of line ends after the
     // blanks and comments that follow it.

@@ -5,6 +5,7 @@
 // Positions are 1-based; the text carries a NUL after its last character,
 // so every reader stops there.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -72,7 +73,19 @@ public:
     int Size() const { return size_; }
 
     void ConstructCharset(std::string_view chars);
-    void SkipSpaces();
+    // Moves past blanks, comments and continuations.
+    void SkipSpaces() {
+        if (position_ == skip_from_) {
+            position_ = last_position_ = skip_to_;
+            return;
+        }
+        // Most skips start at a token; the text's closing NUL is a blank.
+        if (!skip_starts_[static_cast<unsigned char>(at(position_))]) {
+            last_position_ = skip_from_ = skip_to_ = position_;
+            return;
+        }
+        skip_spaces();
+    }
 
     std::string GetIdent();
     std::string GetWord();
@@ -108,6 +121,7 @@ private:
     bool starts_with(int position, std::string_view s) const;
     std::string_view slice(int from, int to) const;
     bool is_blank(char c) const;
+    void skip_spaces();
     bool skip_comment();
     bool skip_block(const TCommentPair& pair);
     void skip_eol_run();
@@ -118,7 +132,7 @@ private:
     bool read_control(std::string& out);
     bool read_part(std::string& out);
     void forget_skip() { skip_from_ = 0; }
-    void comments_changed();
+    void skip_settings_changed();
     void index_keywords() const;
 
     bool case_sensitive_;
@@ -127,6 +141,9 @@ private:
     // The first characters of the comment openers: any other character
     // starts no comment.
     std::bitset<256> comment_starts_;
+    // The characters a blank skip may move past or from: blanks, comment
+    // openers and the continuation character.
+    std::array<bool, 256> skip_starts_{};
     std::string hex_sequence_;
     TfsIdentifierCharset identifier_charset_;
     std::vector<std::string> keywords_; // sorted ignoring ASCII case

@@ -2,10 +2,11 @@
 
 #include "engine/script_error.h"
 #include "engine/text/codepage.h"
-#include "engine/text/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -38,6 +39,31 @@ std::string read_bytes(const std::string& path) {
     return bytes;
 }
 
+// The text with every line end (CR LF, LF or a lone CR) as CR LF, and one
+// after the last line. The line ends are found by memchr: a module of many
+// thousand lines is read before each compile.
+std::string with_crlf_line_ends(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 16 + 2);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* cr = next(begin, '\r');
+    const char* lf = next(begin, '\n');
+    for (const char* start = begin; start < end;) {
+        if (cr < start) cr = next(start, '\r');
+        if (lf < start) lf = next(start, '\n');
+        const char* stop = std::min(cr, lf);
+        lines.append(start, stop).append("\r\n");
+        if (stop == end) break;
+        start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
+    }
+    return lines;
+}
+
 } // namespace
 
 std::string LoadScriptFile(const std::string& path) {
@@ -48,11 +74,7 @@ std::string LoadScriptFile(const std::string& path) {
     const std::string text =
         bom || is_valid_utf8(content) ? utf8_to_cp1252(content) : std::string(content);
 
-    std::string lines;
-    lines.reserve(text.size() + text.size() / 16);
-    for (std::string_view line : split_lines(text))
-        lines.append(line).append("\r\n");
-    return lines;
+    return with_crlf_line_ends(text);
 }
 
 } // namespace veltran

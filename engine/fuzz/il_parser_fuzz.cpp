@@ -42,9 +42,11 @@ void check_round_trip(const std::string& text) {
     check(save(copy) == text);
 }
 
-std::string walk(std::string_view text, bool lookahead) {
+// With the shortcuts (lookahead, reuse of a rule's last match) or without.
+std::string walk(std::string_view text, bool shortcuts) {
     TfsILOptions options;
-    options.Lookahead = lookahead;
+    options.Lookahead = shortcuts;
+    options.ReuseWalks = shortcuts;
     // Units never touch the file system: "self" is this very text.
     options.OnGetUnit = [text](const std::string& name, std::string& unit) {
         unit = name == "self" ? std::string(text) : "var u: integer; begin end.";

@@ -25,9 +25,10 @@ std::string il_text(TfsILParser& parser) {
     return text;
 }
 
-TfsILOptions walk_mode(bool lookahead) {
+TfsILOptions walk_mode(bool lookahead, bool reuse = true) {
     TfsILOptions options;
     options.Lookahead = lookahead;
+    options.ReuseWalks = reuse;
     return options;
 }
 
@@ -42,10 +43,14 @@ std::string compile(std::string_view text, TfsILOptions options = {},
     return il_text(parser);
 }
 
-// Both walks, with and without the lookahead shortcut, give one result.
-std::string compile_both_ways(std::string_view text) {
-    const std::string result = compile(text, walk_mode(true));
-    EXPECT_EQ(compile(text, walk_mode(false)), result) << text;
+// Every walk, with and without the lookahead shortcut and the reuse of a
+// rule's last match, gives one result.
+std::string compile_every_way(std::string_view text, std::string_view language = "PascalScript") {
+    const std::string result = compile(text, walk_mode(true), language);
+    for (const bool lookahead : {true, false})
+        for (const bool reuse : {true, false})
+            EXPECT_EQ(compile(text, walk_mode(lookahead, reuse), language), result)
+                << text << " lookahead " << lookahead << " reuse " << reuse;
     return result;
 }
 
@@ -56,9 +61,8 @@ class GoldenIL : public testing::TestWithParam<const char*> {};
 // compares the document itself with the one kept beside it.)
 TEST_P(GoldenIL, ProgramGivesOneDocumentWithAndWithoutLookahead) {
     const std::string text = LoadScriptFile(il_folder + GetParam() + ".pas");
-    const std::string document = compile(text, walk_mode(true));
+    const std::string document = compile_every_way(text);
     EXPECT_EQ(document.rfind("<?xml", 0), 0u) << document;
-    EXPECT_EQ(compile(text, walk_mode(false)), document);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenIL,
@@ -110,7 +114,7 @@ TEST(ILParser, EveryReachableErrorOfTheTableWithItsPosition) {
         {"begin x := <abc end.", "'>' expected at 1:21"},
     };
     for (const ErrorCase& c : cases)
-        EXPECT_EQ(compile_both_ways(c.text), c.error) << c.text;
+        EXPECT_EQ(compile_every_way(c.text), c.error) << c.text;
 }
 
 TEST(ILParser, EdgeCasesOfTheWalk) {
@@ -142,7 +146,7 @@ TEST(ILParser, EdgeCasesOfTheWalk) {
         {"begin x :\r\n= 1 end.", "'=' expected at 2:1"},
     };
     for (const ErrorCase& c : cases) {
-        const std::string result = compile_both_ways(c.text);
+        const std::string result = compile_every_way(c.text);
         if (*c.error)
             EXPECT_EQ(result, c.error) << c.text;
         else
@@ -422,6 +426,141 @@ TEST(ILParser, GrammarsOfTheirOwn) {
         FAIL() << "no exception";
     } catch (const TfsError& e) {
         EXPECT_STREQ(e.what(), "Invalid language definition");
+    }
+}
+
+// Alternatives that start with one rule: the second takes the first one's
+// match of it, which must leave the output, the position and the recorded
+// error as walking it again would.
+constexpr const char* shared_start_grammar = R"xml(<?xml version="1.0"?>
+<language text="SharedStart">
+  <parser>
+    <errors>
+      <err1 text="Number expected"/>
+      <err2 text="')' expected"/>
+      <err3 text="Statement expected"/>
+    </errors>
+  </parser>
+  <program>
+    <loop text=";">
+      <statement/>
+    </loop>
+  </program>
+  <statement>
+    <switch err="err3">
+      <assign/>
+      <call/>
+    </switch>
+  </statement>
+  <assign node="assign">
+    <target/>
+    <optionalloop skip="1"><char text="("/></optionalloop>
+    <char text="="/>
+    <number add="value" err="err1"/>
+  </assign>
+  <call node="call">
+    <target/>
+  </call>
+  <target>
+    <ident add="name"/>
+    <optionalloop>
+      <char text="(" add="open"/>
+      <number add="arg" err="err1"/>
+      <char text=")" err="err2" term="1"/>
+    </optionalloop>
+  </target>
+</language>)xml";
+
+TEST(ILParser, AlternativesStartingWithOneRuleGiveTheResultOfWalkingItAgain) {
+    TfsLanguageRegistry::Instance().Register("SharedStart", shared_start_grammar);
+    const auto call = [](std::string_view pos, std::string_view kids) {
+        return "  <call pos=\"" + std::string(pos) + "\">\n" + std::string(kids) + "  </call>\n";
+    };
+    const auto document = [](const std::string& body) {
+        return "<?xml version=\"1.0\"?>\n<program>\n" + body + "  <types/>\n</program>\n";
+    };
+    const ErrorCase cases[] = {
+        // The target's several items, all in the call.
+        {"a(1)(2)", nullptr},
+        // The target recorded an error that a loop after it forgot: the call
+        // still gets it.
+        {"a((", "Number expected at 1:3"},
+        // Recorded by the target and kept.
+        {"a(1", "')' expected at 1:4"},
+        // A second statement starts where the reused match ended.
+        {"a(1); b = 2; c", nullptr},
+        {"a(1); b(2) = x", "Number expected at 1:14"},
+        {"a;(", "Statement expected at 1:3"},
+    };
+    for (const ErrorCase& c : cases) {
+        const std::string result = compile_every_way(c.text, "SharedStart");
+        if (c.error) {
+            EXPECT_EQ(result, c.error) << c.text;
+        }
+    }
+    EXPECT_EQ(compile("a(1)(2)", {}, "SharedStart"),
+              document(call("1:1", "    <name text=\"a\" pos=\"1:2\"/>\n"
+                                   "    <open text=\"(\" pos=\"1:3\"/>\n"
+                                   "    <arg text=\"1\" pos=\"1:4\"/>\n"
+                                   "    <open text=\"(\" pos=\"1:6\"/>\n"
+                                   "    <arg text=\"2\" pos=\"1:7\"/>\n")));
+    EXPECT_EQ(compile("a(1); b = 2; c", {}, "SharedStart"),
+              document(call("1:1", "    <name text=\"a\" pos=\"1:2\"/>\n"
+                                   "    <open text=\"(\" pos=\"1:3\"/>\n"
+                                   "    <arg text=\"1\" pos=\"1:4\"/>\n") +
+                       "  <assign pos=\"1:7\">\n"
+                       "    <name text=\"b\" pos=\"1:8\"/>\n"
+                       "    <value text=\"2\" pos=\"1:12\"/>\n"
+                       "  </assign>\n" +
+                       call("1:14", "    <name text=\"c\" pos=\"1:15\"/>\n")));
+}
+
+// Each group nests one level of `item` in the next; a number is reached
+// through a chain of rules that only name the next one.
+constexpr const char* chain_grammar = R"xml(<?xml version="1.0"?>
+<language text="Chains">
+  <program><item/><char text="."/></program>
+  <item>
+    <switch>
+      <sequence node="group"><char text="("/><item/><char text=")"/></sequence>
+      <digits1/>
+    </switch>
+  </item>
+  <digits1><digits2/></digits1>
+  <digits2><digits3/></digits2>
+  <digits3><digits4/></digits3>
+  <digits4><digits5/></digits4>
+  <digits5><digits6/></digits5>
+  <digits6><number add="n"/></digits6>
+</language>)xml";
+
+// A chain of rules that only name the next one counts one nesting level per
+// element, as if each were walked on its own: the limit is reached inside it
+// as anywhere else, so a deeper text never compiles where a shallower failed.
+TEST(ILParser, NestingLimitIsReachedInsideChainsOfRules) {
+    TfsLanguageRegistry::Instance().Register("Chains", chain_grammar);
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '(') + "1" +
+               std::string(static_cast<std::size_t>(depth), ')') + ".";
+    };
+    const struct {
+        int depth;
+        const char* error; // null: compiles
+    } cases[] = {
+        {995, nullptr},
+        // The number's chain passes the limit.
+        {996, "Nesting too deep at 1:997"},
+        {997, "Nesting too deep at 1:998"},
+        // The groups alone pass it.
+        {999, "Nesting too deep at 1:1000"},
+        {1005, "Nesting too deep at 1:1000"},
+    };
+    for (const auto& c : cases) {
+        const std::string result = compile(nested(c.depth), {}, "Chains");
+        if (c.error)
+            EXPECT_EQ(result.substr(0, 80), c.error) << c.depth;
+        else
+            EXPECT_EQ(result.rfind("<?xml", 0), 0u) << c.depth << ": " << result.substr(0, 80);
     }
 }
 

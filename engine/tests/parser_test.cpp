@@ -263,6 +263,23 @@ TEST(Parser, PosToPointReadsLineThenColumn) {
     EXPECT_EQ(PosToPoint("").X, 0);
 }
 
+// A skip that starts right at a character only a setting makes skippable.
+TEST(Parser, BlankSkipStartsAtWhatTheSettingsMakeSkippable) {
+    const struct {
+        std::function<void(TfsParser&)> setup;
+        ReadCase read;
+    } cases[] = {
+        {[](TfsParser& p) { p.SetSkiPChar("\\"); }, {"\\\r\nx", "x", 4}},
+        {[](TfsParser& p) { p.SetSkipEOL(false); }, {"\r\nx", "\r", 1}},
+        {[](TfsParser& p) { p.SetSkipEOL(false), p.SetSkipEOL(true); }, {"\r\nx", "x", 3}},
+        {[](TfsParser& p) { p.SetCommentLine2("#"); }, {"#\nx", "x", 3}},
+        {[](TfsParser& p) { p.SetCommentBlock2("<,>"); }, {"<a>x", "x", 4}},
+        {[](TfsParser& p) { p.SetCommentBlock1(""); }, {"{a}x", "{", 1}},
+    };
+    for (const auto& c : cases)
+        expect_reads(skip, {c.read}, c.setup);
+}
+
 TEST(Parser, ClearRestoresEveryDefault) {
     TfsParser parser;
     parser.AddKeyword("x");

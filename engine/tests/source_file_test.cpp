@@ -47,6 +47,9 @@ TEST_F(SourceFile, TextBecomes1252LinesEndingInCrLf) {
         {"BOM before bytes that are not UTF-8", "\xEF\xBB\xBF\xE9x", "?x\r\n"},
         {"1252", "caf\xE9 \x80\r\n", "caf\xE9 \x80\r\n"},
         {"mixed line ends", "a\nb\r\nc\rd\n\ne", "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"},
+        {"CR before CR LF", "a\r\r\nb", "a\r\n\r\nb\r\n"},
+        {"LF before CR", "a\n\rb\r", "a\r\n\r\nb\r\n"},
+        {"line ends only", "\r\n\n", "\r\n\r\n"},
         {"NUL kept", std::string("a\0b\n", 4), std::string("a\0b\r\n", 5)},
         {"large", big_line + "\n" + big_line, big_line + "\r\n" + big_line + "\r\n"},
     };
