@@ -61,23 +61,6 @@ void TfsScript::nest_in(TfsScript& parent) {
 
 // ---- the name table -------------------------------------------------------
 
-namespace {
-
-// compare_ignoring_case of an upper-case key with a name, folding only the
-// name, inline: a search in a scope makes a dozen comparisons.
-int compare_key(std::string_view key, std::string_view name) {
-    const std::size_t n = std::min(key.size(), name.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
-        const auto x = static_cast<unsigned char>(key[i]);
-        const auto y = static_cast<unsigned char>(c);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return key.size() == name.size() ? 0 : (key.size() < name.size() ? -1 : 1);
-}
-
-} // namespace
-
 void TfsScript::add_entry(const std::string& name, TfsObject& item,
                           std::unique_ptr<TfsObject> owned) {
     auto* variable = dynamic_cast<TfsCustomVariable*>(&item);
@@ -120,8 +103,8 @@ TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const {
     // Keys are upper case, so this order is the keys' order.
     const auto at = std::lower_bound(
         entries_.begin(), entries_.end(), name,
-        [](const TEntry& e, std::string_view n) { return compare_key(e.key, n) < 0; });
-    if (at == entries_.end() || compare_key(at->key, name) != 0) return nullptr;
+        [](const TEntry& e, std::string_view n) { return compare_ignoring_case(e.key, n) < 0; });
+    if (at == entries_.end() || compare_ignoring_case(at->key, name) != 0) return nullptr;
     return at->variable;
 }
 

@@ -15,7 +15,18 @@ std::string upper_ascii(std::string_view s);
 std::string lower_ascii(std::string_view s);
 bool same_text_ignoring_case(std::string_view a, std::string_view b);
 // Orders as the upper-case copies of a and b would, without making them.
-int compare_ignoring_case(std::string_view a, std::string_view b);
+// Inline: a name lookup makes a dozen of these per search.
+inline int compare_ignoring_case(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) {
+        return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    };
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = upper(a[i]), y = upper(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 // Splits at CR LF, LF or a lone CR; a final line break ends the last line
 // rather than starting an empty one.
