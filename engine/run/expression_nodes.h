@@ -135,6 +135,10 @@ template <bool (*Holds)(TVarOrder)> struct TfsOpCompare {
                      : x == y ? TVarOrder::equal
                               : TVarOrder::unordered);
     }
+    // Two Integers compare as their numbers do, without the doubles.
+    [[gnu::always_inline]] static bool test_int32(std::int32_t x, std::int32_t y) {
+        return Holds(x < y ? TVarOrder::less : x > y ? TVarOrder::greater : TVarOrder::equal);
+    }
     static Variant apply(const Variant& a, const Variant& b) { return Variant(test(a, b)); }
 };
 [[gnu::always_inline]] inline bool fs_less(TVarOrder o) {
@@ -216,6 +220,8 @@ public:
             // Operands read in place that hold numbers, as they mostly do.
             if constexpr (!std::is_same_v<L, TfsNodeOperand> &&
                           !std::is_same_v<R, TfsNodeOperand>) {
+                std::int32_t x, y;
+                if (left_.get_int32(x) && right_.get_int32(y)) return Op::test_int32(x, y);
                 TfsNumber a, b;
                 if (left_.get_number(a) && right_.get_number(b)) return Op::test_number(a, b);
             }

@@ -509,6 +509,33 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     OperatorForms, Programs,
     testing::Values(
+        // Conditions over Integer parameters, locals and constants compare
+        // the int32 values; every other kind keeps the Variant comparison.
+        ProgramCase{"integer_conditions_at_the_int32_limits",
+                    "var s: String; procedure B(c: Boolean); begin if c then s := s + '1' else "
+                    "s := s + '0' end; procedure P(n, m: Integer); var k: Integer; begin "
+                    "k := n; if n < m then B(True) else B(False); if n > m then B(True) else "
+                    "B(False); if n <= -2147483648 then B(True) else B(False); "
+                    "if n >= -2147483647 then B(True) else B(False); if n = -2147483648 then "
+                    "B(True) else B(False); if n <> -2147483648 then B(True) else B(False); "
+                    "if m < 2147483647 then B(True) else B(False); if m > 2147483646 then "
+                    "B(True) else B(False); if m >= 2147483647 then B(True) else B(False); "
+                    "if k = n then B(True) else B(False); if m <> n then B(True) else B(False); "
+                    "if k < 0 then B(True) else B(False) end; begin P(-2147483648, 2147483647); "
+                    "Log(s) end.",
+                    "101010011111"},
+        ProgramCase{"conditions_beside_int64_strings_null_and_doubles",
+                    "var s: String; procedure B(c: Boolean); begin if c then s := s + '1' else "
+                    "s := s + '0' end; procedure P(n: Integer; v: Variant); var w, z: Variant; "
+                    "begin v := v + 1; if v > 2147483647 then B(True) else B(False); if v > n "
+                    "then B(True) else B(False); if v < 0 then B(True) else B(False); w := '10'; "
+                    "if w > 9 then B(True) else B(False); if w = 10 then B(True) else B(False); "
+                    "z := Null; if z = 1 then B(True) else B(False); if z <> 1 then B(True) "
+                    "else B(False); v := 2.5; if v > 2 then B(True) else B(False); Log(s); "
+                    "w := 'abc'; if w < 3 then Log('x') end; begin P(2147483647, 2147483647) "
+                    "end.",
+                    "11011011 raised EVariantTypeCastError: Could not convert variant of type "
+                    "(UnicodeString) into type (Double)"},
         ProgramCase{
             "element_sum_mod",
             "var a: array[6] of Integer; d: array[4] of Double; va: array[7] of Variant; i, j, t: "
