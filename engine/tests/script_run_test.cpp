@@ -1428,16 +1428,10 @@ INSTANTIATE_TEST_SUITE_P(
 // nodes its first gave back, while nested arguments and brackets keep others
 // alive: a node handed out twice or given back while in use would merge two
 // trees and change what is logged.
-struct ReusedNodeCase {
-    const char* name;
-    const char* program;
-    const char* expected;
-};
-
-class ReusedBuildNodes : public ScriptRun, public testing::WithParamInterface<ReusedNodeCase> {};
+class ReusedBuildNodes : public ScriptRun, public testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(ReusedBuildNodes, BuildTheSameProgramAgain) {
-    const ReusedNodeCase& c = GetParam();
+    const ProgramCase& c = GetParam();
     EXPECT_EQ(run(c.program), c.expected);
     EXPECT_GT(TfsBuildNode::cached(), 0u);
     script.Clear();
@@ -1448,17 +1442,17 @@ TEST_P(ReusedBuildNodes, BuildTheSameProgramAgain) {
 INSTANTIATE_TEST_SUITE_P(
     ScriptRun, ReusedBuildNodes,
     testing::Values(
-        ReusedNodeCase{"priorities", "begin Log(1 + 2 * 3 - 8 div 2); Log((1 + 2) * (3 - 8)) end.",
-                       "3 -15"},
-        ReusedNodeCase{"nested_arguments",
-                       "function F(a, b: Integer): Integer; begin Result := a * 10 + b end;\n"
-                       "begin Log(F(F(1, 2) + 1, F(3, F(4, 5) - 40)) - (2 * F(0, 1))) end.",
-                       "163"},
-        ReusedNodeCase{"conditions_and_sets",
-                       "var i: Integer; begin i := 4;\n"
-                       "if (i > 3) and not (i in [5..9]) then Log(-i * (i + 1)) end.",
-                       "-20"}),
-    [](const testing::TestParamInfo<ReusedNodeCase>& info) { return info.param.name; });
+        ProgramCase{"priorities", "begin Log(1 + 2 * 3 - 8 div 2); Log((1 + 2) * (3 - 8)) end.",
+                    "3 -15"},
+        ProgramCase{"nested_arguments",
+                    "function F(a, b: Integer): Integer; begin Result := a * 10 + b end;\n"
+                    "begin Log(F(F(1, 2) + 1, F(3, F(4, 5) - 40)) - (2 * F(0, 1))) end.",
+                    "163"},
+        ProgramCase{"conditions_and_sets",
+                    "var i: Integer; begin i := 4;\n"
+                    "if (i > 3) and not (i in [5..9]) then Log(-i * (i + 1)) end.",
+                    "-20"}),
+    [](const testing::TestParamInfo<ProgramCase>& info) { return info.param.name; });
 
 // An expression longer than the cache holds gives the rest back to the heap
 // (ASan sees any node lost or freed twice) and still adds up.
