@@ -69,6 +69,9 @@ private:
     void find_frame();
     std::vector<Variant*> frame_;
     int frame_items_ = -1; // the scope's item count the frame was found for
+    // What a nested call runs: the body's statements, found at the first one
+    // (the body is complete once the procedure runs).
+    TfsStatement* nested_body_ = nullptr;
 };
 
 inline const std::vector<Variant*>& TfsProcVariable::frame() {
@@ -96,7 +99,8 @@ template <class Read> [[gnu::always_inline]] inline auto TfsProcVariable::run_ne
     } end{scope, run, main_program_, main_program_ ? main_program_->ProgRunning() : nullptr};
     if (main_program_) main_program_->set_prog_running(&scope);
     scope.flags = 0;
-    scope.Statement().run_children();
+    if (!nested_body_) nested_body_ = &scope.Statement().innermost_list();
+    nested_body_->run_children_apart();
     return read();
 }
 

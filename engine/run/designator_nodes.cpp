@@ -26,8 +26,9 @@ void exchange(Variant& a, Variant& b) noexcept {
 class TSavedFrame {
 public:
     TSavedFrame(TfsProcVariable& proc, TfsSlotStack& stack)
-        : frame_(proc.frame()), count_(frame_.size()), saved_(stack, count_) {
-        copy_from(0);
+        : frame_(proc.frame()), stack_(stack), count_(frame_.size()),
+          saved_(stack.acquire(count_)) {
+        copy_from(frame_.data(), 0);
     }
     // For a call that sets the first `entry` values (the result and the
     // parameters) anyway: `fill` writes their new values into the first
@@ -35,47 +36,52 @@ public:
     // are then exchanged instead of copied.
     template <class Fill>
     TSavedFrame(TfsProcVariable& proc, TfsSlotStack& stack, std::size_t entry, Fill fill)
-        : frame_(proc.frame()), count_(0), saved_(stack, frame_.size()) {
-        // An error in fill leaves the frame untouched; saved_ clears its slots.
-        fill(saved_.data());
-        Variant* saved = saved_.data();
+        : frame_(proc.frame()), stack_(stack), count_(frame_.size()),
+          saved_(stack.acquire(count_)) {
+        try {
+            fill(saved_);
+        } catch (...) {
+            // The frame is untouched; the slots go back cleared.
+            stack_.release(count_);
+            throw;
+        }
+        Variant* const* frame = frame_.data();
         for (std::size_t i = 0; i < entry; ++i)
-            exchange(*frame_[i], saved[i]);
-        count_ = frame_.size();
-        copy_from(entry);
+            exchange(*frame[i], saved_[i]);
+        copy_from(frame, entry);
     }
     ~TSavedFrame() { restore(); }
     TSavedFrame(const TSavedFrame&) = delete;
     TSavedFrame& operator=(const TSavedFrame&) = delete;
     // Puts the values back once; a second call does nothing.
     void restore() {
-        Variant* saved = saved_.data();
-        // Nothing below changes the frame's list: read it once.
+        if (!saved_) return;
+        // Read afresh: a late-bound designator resolved by the inner call may
+        // have added items to the scope, and the frame with them.
         Variant* const* frame = frame_.data();
         for (std::size_t i = 0; i < count_; ++i) {
             // Never the same slot: a plain release and move, without the
-            // self-assignment test of a move assignment.
+            // self-assignment test of a move assignment; the stack's slots
+            // go back empty.
             Variant& slot = *frame[i];
             slot.~Variant();
-            new (&slot) Variant(std::move(saved[i]));
+            new (&slot) Variant(std::move(saved_[i]));
         }
-        count_ = 0;
-        saved_.all_moved();
+        stack_.release_moved(count_);
+        saved_ = nullptr;
     }
 
 private:
-    void copy_from(std::size_t first) {
-        Variant* saved = saved_.data();
+    void copy_from(Variant* const* frame, std::size_t first) {
         // The stack's slots come empty: copying over them releases nothing.
         for (std::size_t i = first; i < count_; ++i)
-            new (&saved[i]) Variant(*frame_[i]);
+            new (&saved_[i]) Variant(*frame[i]);
     }
 
-    // Read afresh on restore: a late-bound designator resolved by the inner
-    // call may have added items to the scope, and the frame with them.
     const std::vector<Variant*>& frame_;
+    TfsSlotStack& stack_;
     std::size_t count_;
-    TfsStackSlots saved_;
+    Variant* saved_;
 };
 
 // The by-reference values of a recursive call go to the outer call's
@@ -280,22 +286,33 @@ template <class Run> auto TfsProcCallNode::call(Run run) {
     return result;
 }
 
-template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run, Nested nested) {
-    if (pure_args_) {
-        // The arguments run no code, so they may be evaluated before the
-        // outer call's values are saved; the result starts from its reset
-        // value like the parameters from theirs.
-        TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(), [this](Variant* slots) {
-            if (first_param_) new (slots) Variant(proc_.result_reset());
-            args_.evaluate_into(slots + first_param_);
-        });
-        auto result = nested();
-        if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);
-        return result;
-    }
-    TSavedFrame saved(proc_, run_.slots);
-    args_.store();
+namespace {
+
+// An inner call whose arguments may run code: they see the outer values and
+// are stored once those are saved. Out of line, so that the common recursive
+// path stays small.
+template <class Run>
+[[gnu::noinline]] auto call_saving_first(TfsProcVariable& proc, TfsArguments& args,
+                                         TfsSlotStack& stack, Run run) {
+    TSavedFrame saved(proc, stack);
+    args.store();
     auto result = run();
+    if (args.by_ref_count()) write_back_around(args, stack, saved);
+    return result;
+}
+
+} // namespace
+
+template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run, Nested nested) {
+    if (!pure_args_) return call_saving_first(proc_, args_, run_.slots, run);
+    // The arguments run no code, so they may be evaluated before the outer
+    // call's values are saved; the result starts from its reset value like
+    // the parameters from theirs.
+    TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(), [this](Variant* slots) {
+        if (first_param_) new (slots) Variant(proc_.result_reset());
+        args_.evaluate_into(slots + first_param_);
+    });
+    auto result = nested();
     if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);
     return result;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <typeinfo>
 
 namespace veltran {
 
@@ -21,6 +22,20 @@ TfsStatement::~TfsStatement() = default;
 TfsStatement& TfsStatement::Add(std::unique_ptr<TfsStatement> statement) {
     items_.push_back(std::move(statement));
     return *items_.back();
+}
+
+TfsStatement& TfsStatement::innermost_list() {
+    TfsStatement* list = this;
+    while (list->items_.size() == 1) {
+        TfsStatement& only = *list->items_.front();
+        if (typeid(only) != typeid(TfsStatement) || &only.flags_ != &flags_) break;
+        list = &only;
+    }
+    return *list;
+}
+
+[[gnu::noinline]] void TfsStatement::run_children_apart() {
+    run_children();
 }
 
 bool TfsStatement::end_pass() {

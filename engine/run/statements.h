@@ -59,6 +59,13 @@ public:
         }
     }
 
+    // The list whose run is this list's run: past lists that hold nothing
+    // but one other list of the same scope (a procedure's body block), which
+    // add no work of their own around it.
+    TfsStatement& innermost_list();
+    // run_children, kept out of line for the callers it would crowd.
+    void run_children_apart();
+
     TfsStatement& Add(std::unique_ptr<TfsStatement> statement);
     int Count() const { return static_cast<int>(items_.size()); }
     TfsStatement& Items(int index) const { return *items_[static_cast<std::size_t>(index)]; }

@@ -448,7 +448,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "D(n - 1, loc) * 2 except Log(loc + ' ' + IntToStr(n)); Result := n end; if "
                     "n = 3 then RaiseException('top ' + loc) end; begin try Log(D(4, 's')) "
                     "except Log(ExceptionMessage) end end.",
-                    "s4321 1 s4 4 4"}),
+                    "s4321 1 s4 4 4"},
+        ProgramCase{"a_body_of_nested_blocks_with_exit",
+                    "function E(n: Integer): Integer; begin begin begin Result := n; if n < 2 "
+                    "then Exit; Result := E(n - 1) + E(n - 2); if n > 4 then Log(Result) end end "
+                    "end; begin Log(E(6)) end.",
+                    "5 8 8"},
+        ProgramCase{"a_body_that_is_one_try_statement_catches_its_own_error",
+                    "function F(n: Integer): Integer; begin try if n = 0 then "
+                    "RaiseException('x'); Result := F(n - 1) + 1 except Result := 10 * n + 7 end "
+                    "end; begin Log(F(2)) end.",
+                    "9"}),
     case_name);
 
 // ---- array elements in arithmetic stored into an Integer ------------------------------------
