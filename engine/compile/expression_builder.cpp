@@ -39,8 +39,10 @@ constexpr TOperatorText operators[] = {
 
 const TOperatorText& operator_of(const std::string& text) {
     const std::string_view name = text.empty() ? std::string_view(" ") : std::string_view(text);
+    // The size first: most operators are one character, and most entries
+    // of that size differ in it.
     for (const TOperatorText& o : operators)
-        if (same_text_ignoring_case(name, o.text)) return o;
+        if (o.text.size() == name.size() && same_text_ignoring_case(name, o.text)) return o;
     raise_error("Expression expected");
 }
 

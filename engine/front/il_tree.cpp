@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace veltran {
 namespace {
@@ -162,27 +163,25 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
         pool_size() + text.size() + 8 >= std::numeric_limits<TfsILIndex>::max())
         throw TfsError("Text too long");
     const unsigned chunk = chunk_of(size_);
-    if (chunk == chunks_.size())
-        chunks_.push_back(std::make_unique<TfsILElement[]>(chunk_capacity(chunk)));
+    if (chunk == chunks_.size()) {
+        void* room = ::operator new(chunk_capacity(chunk) * sizeof(TfsILElement));
+        chunks_.emplace_back(static_cast<TfsILElement*>(room));
+    }
     if (size_ == chunk_start(chunk)) {
         chunk_marks_.resize(chunk + 1);
         chunk_marks_[chunk] = Mark();
     }
-    TfsILElement& e = slot(size_++);
+    const TfsILIndex first_kid =
+        shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
+    TfsILElement* e = new (&slot(size_++)) TfsILElement(
+        this, name.index, shape, pool_size(), first_kid, static_cast<TfsILIndex>(kids.size()));
     ++additions_;
-    e = TfsILElement();
-    e.tree_ = this;
-    e.name_ = name.index;
-    e.shape_ = shape;
-    e.text_ = pool_size();
     if (shape == TfsILShape::Uses || shape == TfsILShape::Raw)
         append_sized(pool_, text);
     else
         pool_.append(text.data(), text.size());
-    e.kids_ = shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
-    e.count_ = static_cast<TfsILIndex>(kids.size());
     kids_.append(kids.data(), kids.size());
-    return e;
+    return *e;
 }
 
 TfsILIndex TfsILTree::AddLeaf(TfsILName name, std::string_view text, TfsPoint pos) {

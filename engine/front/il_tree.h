@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ public:
 
 private:
     friend class TfsILTree;
+    TfsILElement(const TfsILTree* tree, TfsILIndex name, TfsILShape shape, TfsILIndex text,
+                 TfsILIndex kids, TfsILIndex count)
+        : tree_(tree), name_(name), shape_(shape), text_(text), kids_(kids), count_(count) {}
     std::string_view pooled() const;
     TfsPoint pos1() const;
 
@@ -207,7 +211,11 @@ private:
     void drop_before(TMark mark);
     TfsILIndex last() const { return size_ - 1; }
 
-    std::vector<std::unique_ptr<TfsILElement[]>> chunks_;
+    // Chunks are not cleared when made: adding an element constructs it.
+    struct TChunkFree {
+        void operator()(TfsILElement* chunk) const { ::operator delete(chunk); }
+    };
+    std::vector<std::unique_ptr<TfsILElement[], TChunkFree>> chunks_;
     TfsILIndex size_ = 0;
     // Where the first element of each chunk starts in the child list and the
     // pool: what lies before belongs to earlier chunks only.

@@ -89,18 +89,25 @@ TfsPoint PosToPoint(std::string_view pos) {
     return pt;
 }
 
-void AppendPointPos(std::string& out, TfsPoint pt) {
-    char text[24];
+namespace {
+
+// "line:column" into `text`, which has room for two ints and the colon.
+char* write_point_pos(char* text, TfsPoint pt) {
     char* end = std::to_chars(text, text + 11, pt.Y).ptr;
     *end++ = ':';
-    end = std::to_chars(end, text + sizeof text, pt.X).ptr;
-    out.append(text, end);
+    return std::to_chars(end, end + 11, pt.X).ptr;
+}
+
+} // namespace
+
+void AppendPointPos(std::string& out, TfsPoint pt) {
+    char text[24];
+    out.append(text, write_point_pos(text, pt));
 }
 
 std::string PointToPos(TfsPoint pt) {
-    std::string text;
-    AppendPointPos(text, pt);
-    return text;
+    char text[24];
+    return std::string(text, write_point_pos(text, pt));
 }
 
 TfsParser::TfsParser() {
@@ -256,6 +263,8 @@ void TfsParser::skip_spaces() {
     for (;;) {
         while (position_ <= size_ && is_blank(at(position_)))
             ++position_;
+        // Most runs of blanks end at a token.
+        if (pending_eols == 0 && !skip_starts_[static_cast<unsigned char>(at(position_))]) break;
         if (starts_with(position_, skip_char_)) {
             position_ += static_cast<int>(skip_char_.size());
             ++pending_eols;
