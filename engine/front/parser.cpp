@@ -217,9 +217,12 @@ void TfsParser::SetText(std::string_view text) {
     size_ = static_cast<int>(text.size());
     position_ = last_position_ = 1;
     y_list_ = std::vector<int>{0};
-    if (use_y_)
-        for (int i = 0; i < size_; ++i)
-            if (text_[static_cast<std::size_t>(i)] == line_feed) y_list_.push_back(i + 1);
+    if (use_y_) {
+        const std::string_view view = Text(); // found with memchr
+        for (std::size_t at = view.find(line_feed); at != std::string_view::npos;
+             at = view.find(line_feed, at + 1))
+            y_list_.push_back(static_cast<int>(at) + 1);
+    }
     forget_skip();
 }
 
