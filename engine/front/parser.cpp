@@ -38,10 +38,14 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-// A hash that ignores ASCII case, as the keyword comparison does.
+// A hash that ignores ASCII case, as the keyword comparison does. Every
+// identifier is looked up, so it reads only the size, the first, middle and
+// last characters: keywords seldom share all four, and a shared slot costs
+// one more comparison.
 std::size_t hash_ignoring_case(std::string_view word) {
     std::size_t h = word.size();
-    for (char c : word)
+    if (word.empty()) return h;
+    for (const char c : {word.front(), word[word.size() / 2], word.back()})
         h = h * 31 + static_cast<unsigned char>(upper(c));
     return h;
 }
