@@ -162,6 +162,23 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
     if (size_ >= max_elements ||
         pool_size() + text.size() + 8 >= std::numeric_limits<TfsILIndex>::max())
         throw TfsError("Text too long");
+    TfsILElement* room = size_ == next_at_ && size_ < next_end_ ? next_ : &open_slot();
+    const TfsILIndex first_kid =
+        shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
+    TfsILElement* e = new (room) TfsILElement(this, name.index, shape, pool_size(), first_kid,
+                                              static_cast<TfsILIndex>(kids.size()));
+    next_ = room + 1;
+    next_at_ = ++size_;
+    ++additions_;
+    if (shape == TfsILShape::Uses || shape == TfsILShape::Raw)
+        append_sized(pool_, text);
+    else
+        pool_.append(text.data(), text.size());
+    kids_.append(kids.data(), kids.size());
+    return *e;
+}
+
+TfsILElement& TfsILTree::open_slot() {
     const unsigned chunk = chunk_of(size_);
     if (chunk == chunks_.size()) {
         void* room = ::operator new(chunk_capacity(chunk) * sizeof(TfsILElement));
@@ -171,17 +188,8 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
         chunk_marks_.resize(chunk + 1);
         chunk_marks_[chunk] = Mark();
     }
-    const TfsILIndex first_kid =
-        shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
-    TfsILElement* e = new (&slot(size_++)) TfsILElement(
-        this, name.index, shape, pool_size(), first_kid, static_cast<TfsILIndex>(kids.size()));
-    ++additions_;
-    if (shape == TfsILShape::Uses || shape == TfsILShape::Raw)
-        append_sized(pool_, text);
-    else
-        pool_.append(text.data(), text.size());
-    kids_.append(kids.data(), kids.size());
-    return *e;
+    next_end_ = chunk_start(chunk) + chunk_capacity(chunk);
+    return slot(size_);
 }
 
 TfsILIndex TfsILTree::AddLeaf(TfsILName name, std::string_view text, TfsPoint pos) {

@@ -199,6 +199,8 @@ private:
 
     TfsILElement& add(TfsILName name, TfsILShape shape, std::string_view text,
                       std::span<const TfsILIndex> kids);
+    // The slot of element size_, its chunk made and marked when it starts one.
+    [[gnu::noinline]] TfsILElement& open_slot();
     template <class TSource, class TAdd>
     TfsILIndex add_post_order(const TSource& root, TAdd add_one);
     TfsILIndex pool_size() const { return pool_base_ + static_cast<TfsILIndex>(pool_.size()); }
@@ -217,6 +219,11 @@ private:
     };
     std::vector<std::unique_ptr<TfsILElement[], TChunkFree>> chunks_;
     TfsILIndex size_ = 0;
+    // Most additions go to the slot after the last one added, in its chunk:
+    // next_ is the slot of element next_at_, and next_end_ ends its chunk. A
+    // Rewind or Reinstate that moves size_ elsewhere leaves them stale.
+    TfsILElement* next_ = nullptr;
+    TfsILIndex next_at_ = 0, next_end_ = 0;
     // Where the first element of each chunk starts in the child list and the
     // pool: what lies before belongs to earlier chunks only.
     std::vector<TMark> chunk_marks_;
