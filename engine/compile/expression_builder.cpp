@@ -358,7 +358,7 @@ std::unique_ptr<TfsSetExpression> TfsILCompiler::set_expression(const TfsILEleme
 }
 
 TfsExpression TfsILCompiler::lower(TfsBuildNode& node) {
-    fs_check_machine_stack();
+    check_machine_stack();
     if (node.op == TfsOp::operand) return {std::move(node.operand), node.type, node.item};
     if (node.op == TfsOp::left_bracket || node.op == TfsOp::none) {
         if (!node.left) raise_error("Expression expected");
