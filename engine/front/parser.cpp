@@ -230,10 +230,6 @@ void TfsParser::SetText(std::string_view text) {
     forget_skip();
 }
 
-void TfsParser::SetPosition(int position) {
-    position_ = last_position_ = std::clamp(position, 1, size_ + 1);
-}
-
 // Asked at nearly every blank skip for each comment opener; the first
 // character settles almost every answer without a call to compare.
 bool TfsParser::starts_with(int position, std::string_view s) const {
@@ -510,9 +506,8 @@ bool TfsParser::GetEOL() {
     return true;
 }
 
-TfsPoint TfsParser::GetXY() const {
-    // The last line start before the position. Positions asked for mostly
-    // move forward a little, so the line of the last answer is tried first.
+TfsPoint TfsParser::find_xy() const {
+    // The last line start before the position.
     std::size_t line = line_hint_;
     const bool hint_holds = line < y_list_.size() && y_list_[line] < position_ &&
                             (line + 1 == y_list_.size() || y_list_[line + 1] >= position_);
