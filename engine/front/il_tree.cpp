@@ -78,10 +78,8 @@ TfsPoint TfsILElement::pos1() const {
     return pt;
 }
 
-const TfsILElement& TfsILElement::Items(int index) const {
-    if (index < 0 || static_cast<TfsILIndex>(index) >= count_)
-        throw std::out_of_range("IL element index");
-    return tree_->at(tree_->kids_of(*this)[index]);
+void TfsILElement::index_out_of_range() {
+    throw std::out_of_range("IL element index");
 }
 
 TfsILElement::iterator TfsILElement::begin() const {

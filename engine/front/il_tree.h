@@ -47,6 +47,7 @@ public:
     std::string_view Name() const;
     TfsILKind Kind() const;
     int Count() const { return static_cast<int>(count_); }
+    // Inline: the compiler reads every child through here.
     const TfsILElement& Items(int index) const;
     const TfsILElement& operator[](int index) const { return Items(index); }
 
@@ -86,6 +87,7 @@ private:
         : tree_(tree), name_(name), shape_(shape), text_(text), kids_(kids), count_(count) {}
     std::string_view pooled() const;
     TfsPoint pos1() const;
+    [[noreturn]] static void index_out_of_range();
 
     // A large module holds hundreds of thousands of elements at once, so an
     // element packs its fields: the name and shape share a word, and a leaf,
@@ -243,6 +245,11 @@ private:
 
 inline TfsILKind TfsILElement::Kind() const {
     return tree_->kinds_[name_];
+}
+
+inline const TfsILElement& TfsILElement::Items(int index) const {
+    if (index < 0 || static_cast<TfsILIndex>(index) >= count_) index_out_of_range();
+    return tree_->at(tree_->kids_of(*this)[index]);
 }
 
 inline const TfsILElement& TfsILElement::iterator::operator*() const {
