@@ -42,6 +42,14 @@ private:
     TfsRunState& run_;
 };
 
+// The order of the upper-case keys. Names mostly differ in their first
+// character, which settles most steps of a search without a call to memcmp.
+bool key_less(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a.front() != b.front())
+        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
+    return a < b;
+}
+
 } // namespace
 
 TfsScript::TfsScript() : own_run_(std::make_unique<TfsRunState>()), run_(own_run_.get()) {
@@ -69,7 +77,7 @@ void TfsScript::add_entry(const std::string& name, TfsObject& item,
     // Before the entries of the same name, so that the newest is found first.
     const auto at =
         std::lower_bound(entries_.begin(), entries_.end(), key,
-                         [](const TEntry& e, const std::string& k) { return e.key < k; });
+                         [](const TEntry& e, const std::string& k) { return key_less(e.key, k); });
     entries_.insert(at, TEntry{std::move(key), &item, variable, std::move(owned)});
 }
 
@@ -117,8 +125,9 @@ TfsCustomVariable* TfsScript::Find(std::string_view name) const {
 }
 
 TfsCustomVariable* TfsScript::find_key(std::string_view key) const {
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                     [](const TEntry& e, std::string_view k) { return e.key < k; });
+    const auto at =
+        std::lower_bound(entries_.begin(), entries_.end(), key,
+                         [](const TEntry& e, std::string_view k) { return key_less(e.key, k); });
     if (at == entries_.end() || at->key != key) return nullptr;
     return at->variable;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -52,5 +53,11 @@ int hand_over(const TArgs& args) {
 
 int main(int argc, char** argv) {
     using namespace veltran::cli;
+    // Large blocks (a module's text, its IL in chunks, the compiler's tables)
+    // come from the system and go back to it in one piece. Otherwise malloc
+    // raises this threshold once the first such block is freed, later ones
+    // come from the heap, and freeing each of them sweeps the heap's small
+    // free blocks (a compile frees thousands of small blocks between them).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     return run_command_line(TArgs(argv + 1, argv + argc), runners, hand_over);
 }

@@ -18,15 +18,10 @@
 namespace veltran {
 
 TfsILCompiler::TfsILCompiler(TfsScript& script, std::string_view source, bool declare_vars)
-    : script_(script), source_(source), declare_vars_(declare_vars) {}
+    : script_(script), stack_limit_(fs_machine_stack_limit()), source_(source),
+      declare_vars_(declare_vars) {}
 
 TfsILCompiler::~TfsILCompiler() = default;
-
-void TfsILCompiler::at(const TfsILElement& e) {
-    // Every element handler passes here: deep nesting fails cleanly.
-    fs_check_machine_stack();
-    mark(e);
-}
 
 std::string TfsILCompiler::error_pos() const {
     return error_at_ ? il_pos(*error_at_) : error_pos_text_;
@@ -96,7 +91,7 @@ void TfsILCompiler::dispatch_releasing(const TfsILElement& root, TfsScript& scop
 
 void TfsILCompiler::declare_procedures(const TfsILElement& e, TfsScript& scope) {
     // Compound statements nest as deep as an IL document does.
-    fs_check_machine_stack();
+    check_machine_stack();
     for (const TfsILElement& child : e) {
         if (il_is(child, TfsILKind::Procedure) || il_is(child, TfsILKind::Function))
             declare_procedure(child, scope);

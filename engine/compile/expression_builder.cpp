@@ -39,8 +39,10 @@ constexpr TOperatorText operators[] = {
 
 const TOperatorText& operator_of(const std::string& text) {
     const std::string_view name = text.empty() ? std::string_view(" ") : std::string_view(text);
+    // The size first: most operators are one character, and most entries
+    // of that size differ in it.
     for (const TOperatorText& o : operators)
-        if (same_text_ignoring_case(name, o.text)) return o;
+        if (o.text.size() == name.size() && same_text_ignoring_case(name, o.text)) return o;
     raise_error("Expression expected");
 }
 
@@ -356,7 +358,7 @@ std::unique_ptr<TfsSetExpression> TfsILCompiler::set_expression(const TfsILEleme
 }
 
 TfsExpression TfsILCompiler::lower(TfsBuildNode& node) {
-    fs_check_machine_stack();
+    check_machine_stack();
     if (node.op == TfsOp::operand) return {std::move(node.operand), node.type, node.item};
     if (node.op == TfsOp::left_bracket || node.op == TfsOp::none) {
         if (!node.left) raise_error("Expression expected");

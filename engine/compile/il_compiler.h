@@ -8,8 +8,10 @@
 
 #include "engine/compile/expression_builder.h"
 #include "engine/run/node.h"
+#include "engine/run/run_state.h"
 #include "engine/var_type.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -159,7 +161,17 @@ private:
 
     // The element being handled: its position becomes the error position.
     // Checks the machine stack first, so that deep nesting fails cleanly.
-    void at(const TfsILElement& e);
+    void at(const TfsILElement& e) {
+        check_machine_stack();
+        mark(e);
+    }
+    // Every handler passes here: only a frame below the limit of the thread
+    // that made this compiler (read once) asks for the whole check. A
+    // compiler is used on the thread that made it.
+    void check_machine_stack() const {
+        if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stack_limit_)
+            fs_check_machine_stack();
+    }
     // The same without the stack check, for the elements a handler visits
     // after its at(): the check would see the same frame again.
     void mark(const TfsILElement& e) { error_at_ = &e; }
@@ -167,6 +179,7 @@ private:
     std::string error_pos() const;
 
     TfsScript& script_;
+    std::uintptr_t stack_limit_; // 0 when unknown: never reached
     std::string_view source_;
     std::vector<int> line_starts_; // offsets of the source's lines, made when first needed
     bool declare_vars_;

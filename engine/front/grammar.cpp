@@ -164,6 +164,7 @@ TfsGrammar::TfsGrammar(std::string_view text) {
     find_lookahead();
     find_forwarding();
     find_shared_starts();
+    find_switch_alternatives();
 }
 
 TfsGrammarElement& TfsGrammar::prepare(const TfsXMLItem& item, TfsGrammarKind kind) {
@@ -330,6 +331,24 @@ void TfsGrammar::find_shared_starts() {
                     earlier.push_back(rule);
             }
         }
+    }
+}
+
+void TfsGrammar::find_switch_alternatives() {
+    for (TfsGrammarElement& e : elements_) {
+        const bool is_switch =
+            e.kind == TfsGrammarKind::Switch || e.kind == TfsGrammarKind::OptionalSwitch;
+        if (!is_switch || e.children.size() > 64) continue;
+        std::vector<std::uint64_t> alternatives(256, 0);
+        bool rules_out = false;
+        for (std::size_t c = 0; c < alternatives.size(); ++c)
+            for (std::size_t i = 0; i < e.children.size(); ++i) {
+                if (silent_fail(*e.children[i])[c])
+                    rules_out = true;
+                else
+                    alternatives[c] |= std::uint64_t{1} << i;
+            }
+        if (rules_out) e.alternatives_on = std::move(alternatives);
     }
 }
 

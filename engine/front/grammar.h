@@ -85,6 +85,12 @@ struct TfsGrammarElement {
     TfsLookahead passes_on;
     bool has_lookahead = false; // either set is not empty
 
+    // For a switch of at most 64 alternatives, when the lookahead rules some
+    // out: per character standing after the blanks, the alternatives worth
+    // walking (bit i: child i). The others would fail at once with no trace,
+    // so the walk passes them by.
+    std::vector<std::uint64_t> alternatives_on;
+
     // A rule that two alternatives of one switch start with: when the first
     // alternative fails after it, the next one starts with it at the same
     // place, so the walk keeps its last match for taking again.
@@ -131,6 +137,7 @@ private:
     void find_forwarding();
     void resolve_chain(TfsGrammarElement& e) const;
     void find_shared_starts();
+    void find_switch_alternatives();
     TfsGrammarElement& prepare(const TfsXMLItem& item, TfsGrammarKind kind);
     std::string error_message(std::string_view entry) const;
 

@@ -29,8 +29,16 @@ public:
     void append(const T* from, std::size_t count) {
         if (count == 0) return;
         if (size_ + count > capacity_) reallocate(std::max(size_ + count, capacity_ * 2));
-        std::memcpy(data_ + size_, from, count * sizeof(T));
+        T* to = data_ + size_;
         size_ += count;
+        // Most appends are a token or a few children: a call to memcpy would
+        // cost more than the copy.
+        if (count > small_append) {
+            std::memcpy(to, from, count * sizeof(T));
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i];
     }
     void push_back(T value) { append(&value, 1); }
     // Only ever made smaller.
@@ -49,6 +57,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t small_append = 16;
     void reallocate(std::size_t capacity) {
         if (capacity == 0) {
             std::free(data_);

@@ -5,6 +5,7 @@
 #include "engine/script_error.h"
 #include "engine/text/text.h"
 
+#include <bit>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -94,9 +95,14 @@ private:
     [[gnu::noinline]] void fail(const TfsGrammarElement& e, int entry, TOutMark mark);
     [[noreturn, gnu::noinline]] void nesting_limit() const;
     [[noreturn, gnu::noinline]] static void invalid_grammar();
-    char peek(int position);
+    // The character after the blanks at the position, which stays current.
+    char peek(int position) {
+        if (position != peek_from_) peek_again(position);
+        return peek_char_;
+    }
+    [[gnu::noinline]] void peek_again(int position);
     bool walk_sequence(const TfsGrammarElement& e);
-    bool walk_switch(const TfsGrammarElement& e);
+    bool walk_switch(const TfsGrammarElement& e, int entry);
     bool walk_loop(const TfsGrammarElement& e);
     bool read_separator(const TfsGrammarElement& e);
     TOutMark mark() const { return {out.size(), tree_.Mark()}; }
@@ -132,17 +138,13 @@ private:
     std::string unit_error_msg_, unit_error_pos_;
 };
 
-// The character after the blanks at the position, which stays current.
-char TWalker::peek(int position) {
-    if (position != peek_from_) {
-        parser_.SkipSpaces();
-        const std::string_view text = parser_.Text();
-        const auto at = static_cast<std::size_t>(parser_.Position() - 1);
-        peek_char_ = at < text.size() ? text[at] : '\0';
-        parser_.SetPosition(position);
-        peek_from_ = position;
-    }
-    return peek_char_;
+void TWalker::peek_again(int position) {
+    parser_.SkipSpaces();
+    const std::string_view text = parser_.Text();
+    const auto at = static_cast<std::size_t>(parser_.Position() - 1);
+    peek_char_ = at < text.size() ? text[at] : '\0';
+    parser_.SetPosition(position);
+    peek_from_ = position;
 }
 
 bool TWalker::walk(const TfsGrammarElement& e) {
@@ -205,8 +207,8 @@ bool TWalker::walk_own(const TfsGrammarElement& e, int entry) {
     switch (e.kind) {
     case TKind::Sequence:
     case TKind::Rule: ok = walk_sequence(e); break;
-    case TKind::Switch: ok = walk_switch(e); break;
-    case TKind::OptionalSwitch: ok = walk_switch(e) || true; break;
+    case TKind::Switch: ok = walk_switch(e, entry); break;
+    case TKind::OptionalSwitch: ok = walk_switch(e, entry) || true; break;
     case TKind::Loop: ok = walk_loop(e); break;
     case TKind::OptionalLoop: ok = walk_loop(e) || take_back(entry, mark); break;
     case TKind::Optional: ok = walk_sequence(e) || take_back(entry, mark); break;
@@ -314,7 +316,15 @@ bool TWalker::walk_sequence(const TfsGrammarElement& e) {
     return true;
 }
 
-bool TWalker::walk_switch(const TfsGrammarElement& e) {
+bool TWalker::walk_switch(const TfsGrammarElement& e, int entry) {
+    // Passing an alternative by is only the same as walking it while that
+    // walk could not reach the nesting limit.
+    if (lookahead_ && !e.alternatives_on.empty() && depth_ < TfsILParser::MaxNesting) {
+        const auto next = static_cast<unsigned char>(peek(entry));
+        for (std::uint64_t left = e.alternatives_on[next]; left; left &= left - 1)
+            if (walk(*e.children[static_cast<std::size_t>(std::countr_zero(left))])) return true;
+        return false;
+    }
     for (const TfsGrammarElement* child : e.children)
         if (walk(*child)) return true;
     return false;

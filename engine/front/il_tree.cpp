@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace veltran {
 namespace {
@@ -77,10 +78,8 @@ TfsPoint TfsILElement::pos1() const {
     return pt;
 }
 
-const TfsILElement& TfsILElement::Items(int index) const {
-    if (index < 0 || static_cast<TfsILIndex>(index) >= count_)
-        throw std::out_of_range("IL element index");
-    return tree_->at(tree_->kids_of(*this)[index]);
+void TfsILElement::index_out_of_range() {
+    throw std::out_of_range("IL element index");
 }
 
 TfsILElement::iterator TfsILElement::begin() const {
@@ -161,28 +160,34 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
     if (size_ >= max_elements ||
         pool_size() + text.size() + 8 >= std::numeric_limits<TfsILIndex>::max())
         throw TfsError("Text too long");
-    const unsigned chunk = chunk_of(size_);
-    if (chunk == chunks_.size())
-        chunks_.push_back(std::make_unique<TfsILElement[]>(chunk_capacity(chunk)));
-    if (size_ == chunk_start(chunk)) {
-        chunk_marks_.resize(chunk + 1);
-        chunk_marks_[chunk] = Mark();
-    }
-    TfsILElement& e = slot(size_++);
+    TfsILElement* room = size_ == next_at_ && size_ < next_end_ ? next_ : &open_slot();
+    const TfsILIndex first_kid =
+        shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
+    TfsILElement* e = new (room) TfsILElement(this, name.index, shape, pool_size(), first_kid,
+                                              static_cast<TfsILIndex>(kids.size()));
+    next_ = room + 1;
+    next_at_ = ++size_;
     ++additions_;
-    e = TfsILElement();
-    e.tree_ = this;
-    e.name_ = name.index;
-    e.shape_ = shape;
-    e.text_ = pool_size();
     if (shape == TfsILShape::Uses || shape == TfsILShape::Raw)
         append_sized(pool_, text);
     else
         pool_.append(text.data(), text.size());
-    e.kids_ = shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
-    e.count_ = static_cast<TfsILIndex>(kids.size());
     kids_.append(kids.data(), kids.size());
-    return e;
+    return *e;
+}
+
+TfsILElement& TfsILTree::open_slot() {
+    const unsigned chunk = chunk_of(size_);
+    if (chunk == chunks_.size()) {
+        void* room = ::operator new(chunk_capacity(chunk) * sizeof(TfsILElement));
+        chunks_.emplace_back(static_cast<TfsILElement*>(room));
+    }
+    if (size_ == chunk_start(chunk)) {
+        chunk_marks_.resize(chunk + 1);
+        chunk_marks_[chunk] = Mark();
+    }
+    next_end_ = chunk_start(chunk) + chunk_capacity(chunk);
+    return slot(size_);
 }
 
 TfsILIndex TfsILTree::AddLeaf(TfsILName name, std::string_view text, TfsPoint pos) {

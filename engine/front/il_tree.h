@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,7 @@ public:
     std::string_view Name() const;
     TfsILKind Kind() const;
     int Count() const { return static_cast<int>(count_); }
+    // Inline: the compiler reads every child through here.
     const TfsILElement& Items(int index) const;
     const TfsILElement& operator[](int index) const { return Items(index); }
 
@@ -80,8 +82,12 @@ public:
 
 private:
     friend class TfsILTree;
+    TfsILElement(const TfsILTree* tree, TfsILIndex name, TfsILShape shape, TfsILIndex text,
+                 TfsILIndex kids, TfsILIndex count)
+        : tree_(tree), name_(name), shape_(shape), text_(text), kids_(kids), count_(count) {}
     std::string_view pooled() const;
     TfsPoint pos1() const;
+    [[noreturn]] static void index_out_of_range();
 
     // A large module holds hundreds of thousands of elements at once, so an
     // element packs its fields: the name and shape share a word, and a leaf,
@@ -195,6 +201,8 @@ private:
 
     TfsILElement& add(TfsILName name, TfsILShape shape, std::string_view text,
                       std::span<const TfsILIndex> kids);
+    // The slot of element size_, its chunk made and marked when it starts one.
+    [[gnu::noinline]] TfsILElement& open_slot();
     template <class TSource, class TAdd>
     TfsILIndex add_post_order(const TSource& root, TAdd add_one);
     TfsILIndex pool_size() const { return pool_base_ + static_cast<TfsILIndex>(pool_.size()); }
@@ -207,8 +215,17 @@ private:
     void drop_before(TMark mark);
     TfsILIndex last() const { return size_ - 1; }
 
-    std::vector<std::unique_ptr<TfsILElement[]>> chunks_;
+    // Chunks are not cleared when made: adding an element constructs it.
+    struct TChunkFree {
+        void operator()(TfsILElement* chunk) const { ::operator delete(chunk); }
+    };
+    std::vector<std::unique_ptr<TfsILElement[], TChunkFree>> chunks_;
     TfsILIndex size_ = 0;
+    // Most additions go to the slot after the last one added, in its chunk:
+    // next_ is the slot of element next_at_, and next_end_ ends its chunk. A
+    // Rewind or Reinstate that moves size_ elsewhere leaves them stale.
+    TfsILElement* next_ = nullptr;
+    TfsILIndex next_at_ = 0, next_end_ = 0;
     // Where the first element of each chunk starts in the child list and the
     // pool: what lies before belongs to earlier chunks only.
     std::vector<TMark> chunk_marks_;
@@ -228,6 +245,11 @@ private:
 
 inline TfsILKind TfsILElement::Kind() const {
     return tree_->kinds_[name_];
+}
+
+inline const TfsILElement& TfsILElement::Items(int index) const {
+    if (index < 0 || static_cast<TfsILIndex>(index) >= count_) index_out_of_range();
+    return tree_->at(tree_->kids_of(*this)[index]);
 }
 
 inline const TfsILElement& TfsILElement::iterator::operator*() const {

@@ -38,10 +38,14 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-// A hash that ignores ASCII case, as the keyword comparison does.
+// A hash that ignores ASCII case, as the keyword comparison does. Every
+// identifier is looked up, so it reads only the size, the first, middle and
+// last characters: keywords seldom share all four, and a shared slot costs
+// one more comparison.
 std::size_t hash_ignoring_case(std::string_view word) {
     std::size_t h = word.size();
-    for (char c : word)
+    if (word.empty()) return h;
+    for (const char c : {word.front(), word[word.size() / 2], word.back()})
         h = h * 31 + static_cast<unsigned char>(upper(c));
     return h;
 }
@@ -89,18 +93,25 @@ TfsPoint PosToPoint(std::string_view pos) {
     return pt;
 }
 
-void AppendPointPos(std::string& out, TfsPoint pt) {
-    char text[24];
+namespace {
+
+// "line:column" into `text`, which has room for two ints and the colon.
+char* write_point_pos(char* text, TfsPoint pt) {
     char* end = std::to_chars(text, text + 11, pt.Y).ptr;
     *end++ = ':';
-    end = std::to_chars(end, text + sizeof text, pt.X).ptr;
-    out.append(text, end);
+    return std::to_chars(end, end + 11, pt.X).ptr;
+}
+
+} // namespace
+
+void AppendPointPos(std::string& out, TfsPoint pt) {
+    char text[24];
+    out.append(text, write_point_pos(text, pt));
 }
 
 std::string PointToPos(TfsPoint pt) {
-    std::string text;
-    AppendPointPos(text, pt);
-    return text;
+    char text[24];
+    return std::string(text, write_point_pos(text, pt));
 }
 
 TfsParser::TfsParser() {
@@ -210,14 +221,13 @@ void TfsParser::SetText(std::string_view text) {
     size_ = static_cast<int>(text.size());
     position_ = last_position_ = 1;
     y_list_ = std::vector<int>{0};
-    if (use_y_)
-        for (int i = 0; i < size_; ++i)
-            if (text_[static_cast<std::size_t>(i)] == line_feed) y_list_.push_back(i + 1);
+    if (use_y_) {
+        const std::string_view view = Text(); // found with memchr
+        for (std::size_t at = view.find(line_feed); at != std::string_view::npos;
+             at = view.find(line_feed, at + 1))
+            y_list_.push_back(static_cast<int>(at) + 1);
+    }
     forget_skip();
-}
-
-void TfsParser::SetPosition(int position) {
-    position_ = last_position_ = std::clamp(position, 1, size_ + 1);
 }
 
 // Asked at nearly every blank skip for each comment opener; the first
@@ -256,6 +266,8 @@ void TfsParser::skip_spaces() {
     for (;;) {
         while (position_ <= size_ && is_blank(at(position_)))
             ++position_;
+        // Most runs of blanks end at a token.
+        if (pending_eols == 0 && !skip_starts_[static_cast<unsigned char>(at(position_))]) break;
         if (starts_with(position_, skip_char_)) {
             position_ += static_cast<int>(skip_char_.size());
             ++pending_eols;
@@ -494,9 +506,8 @@ bool TfsParser::GetEOL() {
     return true;
 }
 
-TfsPoint TfsParser::GetXY() const {
-    // The last line start before the position. Positions asked for mostly
-    // move forward a little, so the line of the last answer is tried first.
+TfsPoint TfsParser::find_xy() const {
+    // The last line start before the position.
     std::size_t line = line_hint_;
     const bool hint_holds = line < y_list_.size() && y_list_[line] < position_ &&
                             (line + 1 == y_list_.size() || y_list_[line + 1] >= position_);

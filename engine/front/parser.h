@@ -68,7 +68,10 @@ public:
     void SetText(std::string_view text);
     int Position() const { return position_; }
     // Sets the current and the last position, kept within 1 .. size + 1.
-    void SetPosition(int position);
+    // Inline: the grammar walk sets it about once per element it tries.
+    void SetPosition(int position) {
+        position_ = last_position_ = position < 1 ? 1 : position > size_ ? size_ + 1 : position;
+    }
     int LastPosition() const { return last_position_; }
     int Size() const { return size_; }
 
@@ -96,8 +99,16 @@ public:
     std::string GetFRString();
     bool GetEOL();
     std::string GetXYPosition() const;
-    // The current position as a line and a column.
-    TfsPoint GetXY() const;
+    // The current position as a line and a column. Positions asked for
+    // mostly move forward a little, so the line of the last answer is tried
+    // first, inline.
+    TfsPoint GetXY() const {
+        const std::size_t line = line_hint_;
+        if (line + 1 < y_list_.size() && y_list_[line] < position_ &&
+            y_list_[line + 1] >= position_)
+            return {position_ - y_list_[line], static_cast<int>(line + 1)};
+        return find_xy();
+    }
     // 1-based position of column pt.X on line pt.Y, or -1 without that line.
     int GetPlainPosition(TfsPoint pt) const;
 
@@ -134,6 +145,7 @@ private:
     void forget_skip() { skip_from_ = 0; }
     void skip_settings_changed();
     void index_keywords() const;
+    TfsPoint find_xy() const;
 
     bool case_sensitive_;
     TCommentPair block1_, block2_;

@@ -564,6 +564,48 @@ TEST(ILParser, NestingLimitIsReachedInsideChainsOfRules) {
     }
 }
 
+// A switch passes by the alternatives that the next character makes fail
+// with no trace, but not one that records its error when it fails: that
+// error stays the walk's first, even when a later alternative matches.
+constexpr const char* switch_grammar = R"xml(<?xml version="1.0"?>
+<language text="Switches">
+  <parser>
+    <errors>
+      <err1 text="Number expected"/>
+    </errors>
+  </parser>
+  <program>
+    <switch>
+      <sequence node="group"><char text="("/><ident add="name"/><char text=")"/></sequence>
+      <number add="n" err="err1"/>
+      <ident add="name"/>
+      <optional><char text="!" add="bang"/></optional>
+    </switch>
+    <char text="."/>
+  </program>
+</language>)xml";
+
+TEST(ILParser, SwitchesKeepTheAlternativesThatRecordAnError) {
+    TfsLanguageRegistry::Instance().Register("Switches", switch_grammar);
+    const ErrorCase cases[] = {
+        {"(a).", nullptr},
+        {" 12 .", nullptr},
+        // The number fails before a later alternative matches.
+        {"x.", "Number expected at 1:1"},
+        {"  !.", "Number expected at 1:3"},
+        {".", "Number expected at 1:1"},
+        // The group fails after reading "(", and the others start where it did.
+        {"(1).", "Number expected at 1:1"},
+    };
+    for (const ErrorCase& c : cases) {
+        const std::string result = compile_every_way(c.text, "Switches");
+        if (c.error)
+            EXPECT_EQ(result, c.error) << c.text;
+        else
+            EXPECT_EQ(result.rfind("<?xml", 0), 0u) << c.text << ": " << result.substr(0, 80);
+    }
+}
+
 TEST(ILParser, BrokenGrammarsAreReportedWhenSelectedOrWalked) {
     TfsLanguageRegistry::Instance().Register("Broken", "<language><program></language>");
     try {

@@ -13,7 +13,16 @@ std::string_view trim_view(std::string_view s);
 std::string trim(std::string_view s);
 std::string upper_ascii(std::string_view s);
 std::string lower_ascii(std::string_view s);
-bool same_text_ignoring_case(std::string_view a, std::string_view b);
+// Inline: the grammar walk and the compiler ask this a million times for a
+// large module, mostly of texts whose size or first character differs.
+inline bool same_text_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] &&
+            ((a[i] | 0x20) != (b[i] | 0x20) || (a[i] | 0x20) < 'a' || (a[i] | 0x20) > 'z'))
+            return false;
+    return true;
+}
 // Orders as the upper-case copies of a and b would, without making them.
 // Inline: a name lookup makes a dozen of these per search.
 inline int compare_ignoring_case(std::string_view a, std::string_view b) {
