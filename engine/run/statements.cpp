@@ -36,20 +36,10 @@ TfsStatement& TfsStatement::innermost_list() {
 
 TfsStatement::TRunApart TfsStatement::runner_apart() const {
     if (items_.size() == 1) return &run_only_child;
-    return &run_children_of;
+    return [](TfsStatement& list) { list.run_children(); };
 }
 
-void TfsStatement::run_apart(TfsStatement& list) {
-    // Each path is a call of its own, so that this one needs no frame.
-    if (list.items_.size() == 1) return run_only_child(list);
-    run_children_of(list);
-}
-
-[[gnu::noinline]] void TfsStatement::run_children_of(TfsStatement& list) {
-    list.run_children();
-}
-
-[[gnu::noinline]] void TfsStatement::run_only_child(TfsStatement& list) {
+void TfsStatement::run_only_child(TfsStatement& list) {
     if (list.flags_ & fs_terminate_flag) return;
     try {
         list.items_.front()->Execute();

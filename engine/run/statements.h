@@ -67,8 +67,6 @@ public:
     // of the list, chosen once for its size when the list is complete.
     using TRunApart = void (*)(TfsStatement& list);
     TRunApart runner_apart() const;
-    // The same, chosen at each run (a branch of IF).
-    static void run_apart(TfsStatement& list);
 
     TfsStatement& Add(std::unique_ptr<TfsStatement> statement);
     int Count() const { return static_cast<int>(items_.size()); }
@@ -121,7 +119,6 @@ private:
     // nothing follows it, so no flag needs testing after it, and only the
     // list is kept across the call, for the error path.
     static void run_only_child(TfsStatement& list);
-    static void run_children_of(TfsStatement& list);
     bool begin_traced();
     void count_step();
     const TfsSourcePos& where_;
@@ -172,8 +169,12 @@ public:
     TfsStatement& ElseStmt() { return else_; }
 
 protected:
-    // Out of line, so that an IF needs no frame of its own around it.
-    void run_branch(bool condition) { run_apart(condition ? *this : else_); }
+    void run_branch(bool condition) {
+        if (condition)
+            run_children();
+        else
+            else_.run_children();
+    }
 
     TfsNodePtr condition_;
     TfsStatement else_;
