@@ -72,6 +72,7 @@ private:
     // What a nested call runs: the body's statements, found at the first one
     // (the body is complete once the procedure runs).
     TfsStatement* nested_body_ = nullptr;
+    TfsStatement::TRunApart run_nested_body_ = nullptr;
 };
 
 inline const std::vector<Variant*>& TfsProcVariable::frame() {
@@ -99,8 +100,11 @@ template <class Read> [[gnu::always_inline]] inline auto TfsProcVariable::run_ne
     } end{scope, run, main_program_, main_program_ ? main_program_->ProgRunning() : nullptr};
     if (main_program_) main_program_->set_prog_running(&scope);
     scope.flags = 0;
-    if (!nested_body_) nested_body_ = &scope.Statement().innermost_list();
-    nested_body_->run_children_apart();
+    if (!nested_body_) {
+        nested_body_ = &scope.Statement().innermost_list();
+        run_nested_body_ = nested_body_->runner_apart();
+    }
+    run_nested_body_(*nested_body_);
     return read();
 }
 

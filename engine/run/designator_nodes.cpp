@@ -45,9 +45,12 @@ public:
             stack_.release(count_);
             throw;
         }
+        // Locals: a value's bytes written through memcpy could be the members
+        // as far as the compiler knows, which it would then reload each time.
         Variant* const* frame = frame_.data();
+        Variant* const saved = saved_;
         for (std::size_t i = 0; i < entry; ++i)
-            exchange(*frame[i], saved_[i]);
+            exchange(*frame[i], saved[i]);
         copy_from(frame, entry);
     }
     ~TSavedFrame() { restore(); }
@@ -59,15 +62,17 @@ public:
         // Read afresh: a late-bound designator resolved by the inner call may
         // have added items to the scope, and the frame with them.
         Variant* const* frame = frame_.data();
-        for (std::size_t i = 0; i < count_; ++i) {
+        Variant* const saved = saved_;
+        const std::size_t count = count_;
+        for (std::size_t i = 0; i < count; ++i) {
             // Never the same slot: a plain release and move, without the
             // self-assignment test of a move assignment; the stack's slots
             // go back empty.
             Variant& slot = *frame[i];
             slot.~Variant();
-            new (&slot) Variant(std::move(saved_[i]));
+            new (&slot) Variant(std::move(saved[i]));
         }
-        stack_.release_moved(count_);
+        stack_.release_moved(count);
         saved_ = nullptr;
     }
 

@@ -34,8 +34,19 @@ TfsStatement& TfsStatement::innermost_list() {
     return *list;
 }
 
-[[gnu::noinline]] void TfsStatement::run_children_apart() {
-    run_children();
+TfsStatement::TRunApart TfsStatement::runner_apart() const {
+    if (items_.size() == 1) return &run_only_child;
+    return [](TfsStatement& list) { list.run_children(); };
+}
+
+void TfsStatement::run_only_child(TfsStatement& list) {
+    if (list.flags_ & fs_terminate_flag) return;
+    try {
+        list.items_.front()->Execute();
+    } catch (...) {
+        list.run_.note_error_at(list.items_.front()->where_);
+        throw;
+    }
 }
 
 bool TfsStatement::end_pass() {

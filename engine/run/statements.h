@@ -63,8 +63,10 @@ public:
     // but one other list of the same scope (a procedure's body block), which
     // add no work of their own around it.
     TfsStatement& innermost_list();
-    // run_children, kept out of line for the callers it would crowd.
-    void run_children_apart();
+    // run_children out of line, for the callers it would crowd: a function
+    // of the list, chosen once for its size when the list is complete.
+    using TRunApart = void (*)(TfsStatement& list);
+    TRunApart runner_apart() const;
 
     TfsStatement& Add(std::unique_ptr<TfsStatement> statement);
     int Count() const { return static_cast<int>(items_.size()); }
@@ -113,6 +115,10 @@ protected:
     std::vector<TfsStatementPtr> items_;
 
 private:
+    // run_children over a list of one statement (the most common body):
+    // nothing follows it, so no flag needs testing after it, and only the
+    // list is kept across the call, for the error path.
+    static void run_only_child(TfsStatement& list);
     bool begin_traced();
     void count_step();
     const TfsSourcePos& where_;

@@ -1131,7 +1131,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ProgramCase{"raised_again_in_the_except_part",
                                 "begin\n  try\n    RaiseException('x');\n  except\n"
                                 "    RaiseException('y');\n  end;\nend.",
-                                "5:5"}),
+                                "5:5"},
+                    ProgramCase{"in_the_one_statement_of_a_recursive_call",
+                                "function F(n: Integer): Integer;\nbegin\n  if 10 div n < 3 then\n"
+                                "    Result := 1\n  else\n    Result := F(n - 1);\nend;\n"
+                                "begin\n  Log(F(2));\nend.",
+                                "3:3"}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
