@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace veltran {
 namespace {
@@ -54,6 +55,8 @@ std::string_view read_sized(std::string_view pool, std::size_t at) {
 // ---- elements -----------------------------------------------------------------------
 
 static_assert(sizeof(TfsILElement) <= 32, "a large module holds its whole IL at once");
+// A chunk goes back to the heap without destroying its elements.
+static_assert(std::is_trivially_destructible_v<TfsILElement>);
 
 std::string_view TfsILElement::Name() const {
     return *tree_->names_[name_];
