@@ -507,13 +507,9 @@ bool TfsParser::GetEOL() {
 }
 
 TfsPoint TfsParser::find_xy() const {
-    // The last line start before the position.
-    std::size_t line = line_hint_;
-    const bool hint_holds = line < y_list_.size() && y_list_[line] < position_ &&
-                            (line + 1 == y_list_.size() || y_list_[line + 1] >= position_);
-    if (!hint_holds)
-        line = static_cast<std::size_t>(
-            std::lower_bound(y_list_.begin(), y_list_.end(), position_) - y_list_.begin() - 1);
+    // The last line start before the position; GetXY has tried the hint.
+    const auto line = static_cast<std::size_t>(
+        std::lower_bound(y_list_.begin(), y_list_.end(), position_) - y_list_.begin() - 1);
     line_hint_ = line;
     return {position_ - y_list_[line], static_cast<int>(line + 1)};
 }
