@@ -53,11 +53,18 @@ int hand_over(const TArgs& args) {
 
 int main(int argc, char** argv) {
     using namespace veltran::cli;
-    // Large blocks (a module's text, its IL in chunks, the compiler's tables)
-    // come from the system and go back to it in one piece. Otherwise malloc
-    // raises this threshold once the first such block is freed, later ones
-    // come from the heap, and freeing each of them sweeps the heap's small
-    // free blocks (a compile frees thousands of small blocks between them).
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    // Memory settings chosen by timing a 50,000-line module's compile and run
+    // (the process spends much of its time faulting in fresh pages):
+    // - No fast bins: their small free blocks are swept and merged in one go
+    //   whenever a large block is freed, which at the end of a run touches
+    //   every block of the freed program once more (about a tenth of the time).
+    // - Blocks up to 4 MiB come from the heap, and up to 32 MiB of free room
+    //   at its top is kept: the memory of the IL a compile frees is reused
+    //   by the program built after it instead of going back to the system
+    //   and being faulted in again (a third fewer page faults). A long run
+    //   keeps at most that much after a peak.
+    mallopt(M_MXFAST, 0);
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
     return run_command_line(TArgs(argv + 1, argv + argc), runners, hand_over);
 }

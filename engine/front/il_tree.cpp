@@ -57,6 +57,8 @@ std::string_view read_sized(std::string_view pool, std::size_t at) {
 static_assert(sizeof(TfsILElement) <= 32, "a large module holds its whole IL at once");
 // A chunk goes back to the heap without destroying its elements.
 static_assert(std::is_trivially_destructible_v<TfsILElement>);
+// The subtrees' first indexes follow a chunk's elements without padding.
+static_assert(alignof(TfsILElement) % alignof(TfsILIndex) == 0);
 
 std::string_view TfsILElement::Name() const {
     return *tree_->names_[name_];
@@ -168,6 +170,10 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
         shape == TfsILShape::Leaf ? static_cast<TfsILIndex>(text.size()) : Mark().kids;
     TfsILElement* e = new (room) TfsILElement(this, name.index, shape, pool_size(), first_kid,
                                               static_cast<TfsILIndex>(kids.size()));
+    TfsILIndex first = size_;
+    for (const TfsILIndex kid : kids)
+        first = std::min(first, first_in_child(kid));
+    next_firsts_[size_ - next_start_] = first;
     next_ = room + 1;
     next_at_ = ++size_;
     ++additions_;
@@ -182,14 +188,17 @@ TfsILElement& TfsILTree::add(TfsILName name, TfsILShape shape, std::string_view 
 TfsILElement& TfsILTree::open_slot() {
     const unsigned chunk = chunk_of(size_);
     if (chunk == chunks_.size()) {
-        void* room = ::operator new(chunk_capacity(chunk) * sizeof(TfsILElement));
+        void* room =
+            ::operator new(chunk_capacity(chunk) * (sizeof(TfsILElement) + sizeof(TfsILIndex)));
         chunks_.emplace_back(static_cast<TfsILElement*>(room));
     }
     if (size_ == chunk_start(chunk)) {
         chunk_marks_.resize(chunk + 1);
         chunk_marks_[chunk] = Mark();
     }
-    next_end_ = chunk_start(chunk) + chunk_capacity(chunk);
+    next_start_ = chunk_start(chunk);
+    next_end_ = next_start_ + chunk_capacity(chunk);
+    next_firsts_ = firsts_of(chunks_[chunk].get(), chunk);
     return slot(size_);
 }
 
@@ -303,23 +312,6 @@ TfsILIndex TfsILTree::IndexOf(const TfsILElement& e) const {
             return chunk_start(chunk) + static_cast<TfsILIndex>(&e - first);
     }
     throw std::out_of_range("IL element of another tree");
-}
-
-TfsILIndex TfsILTree::FirstOf(const TfsILElement& e) const {
-    TfsILIndex first = IndexOf(e);
-    // Only elements with children wait their turn: most are leaves.
-    std::vector<const TfsILElement*> pending{&e};
-    while (!pending.empty()) {
-        const TfsILElement& item = *pending.back();
-        pending.pop_back();
-        const TfsILIndex* kids = kids_of(item);
-        for (TfsILIndex i = 0; i < item.count_; ++i) {
-            first = std::min(first, kids[i]);
-            const TfsILElement& kid = at(kids[i]);
-            if (kid.count_) pending.push_back(&kid);
-        }
-    }
-    return first;
 }
 
 void TfsILTree::ReleaseBelow(TfsILIndex index) {

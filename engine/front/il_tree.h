@@ -164,7 +164,7 @@ public:
     // may read a freed element afterwards, nor add to the tree.
     TfsILIndex IndexOf(const TfsILElement& e) const;
     // The lowest index in e's subtree.
-    TfsILIndex FirstOf(const TfsILElement& e) const;
+    TfsILIndex FirstOf(const TfsILElement& e) const { return first_in_subtree(IndexOf(e)); }
     // Frees the chunks whose elements all have indexes below `index`, and
     // the child entries and texts of their elements.
     void ReleaseBelow(TfsILIndex index);
@@ -198,6 +198,22 @@ private:
         const unsigned chunk = chunk_of(index);
         return chunks_[chunk][index - chunk_start(chunk)];
     }
+    // Each chunk keeps, after its elements, the lowest index in each one's
+    // subtree: noted as the element is added (its children's are known by
+    // then), so that releasing never walks a subtree. Subtrees need not be
+    // contiguous: a copy or a reinstated element may sit anywhere below.
+    static TfsILIndex* firsts_of(TfsILElement* chunk, unsigned index) {
+        return reinterpret_cast<TfsILIndex*>(chunk + chunk_capacity(index));
+    }
+    TfsILIndex& first_in_subtree(TfsILIndex index) const {
+        const unsigned chunk = chunk_of(index);
+        return firsts_of(chunks_[chunk].get(), chunk)[index - chunk_start(chunk)];
+    }
+    // Most children are in the chunk being filled.
+    TfsILIndex first_in_child(TfsILIndex kid) const {
+        return kid - next_start_ < next_end_ - next_start_ ? next_firsts_[kid - next_start_]
+                                                           : first_in_subtree(kid);
+    }
 
     TfsILElement& add(TfsILName name, TfsILShape shape, std::string_view text,
                       std::span<const TfsILIndex> kids);
@@ -215,7 +231,8 @@ private:
     void drop_before(TMark mark);
     TfsILIndex last() const { return size_ - 1; }
 
-    // Chunks are not cleared when made: adding an element constructs it.
+    // Chunks are not cleared when made: adding an element constructs it and
+    // notes its subtree's first index.
     struct TChunkFree {
         void operator()(TfsILElement* chunk) const { ::operator delete(chunk); }
     };
@@ -224,8 +241,12 @@ private:
     // Most additions go to the slot after the last one added, in its chunk:
     // next_ is the slot of element next_at_, and next_end_ ends its chunk. A
     // Rewind or Reinstate that moves size_ elsewhere leaves them stale.
+    // The chunk from next_start_ to next_end_ keeps its subtrees' first
+    // indexes at next_firsts_; stale or not, that stays true.
     TfsILElement* next_ = nullptr;
     TfsILIndex next_at_ = 0, next_end_ = 0;
+    TfsILIndex next_start_ = 0;
+    TfsILIndex* next_firsts_ = nullptr;
     // Where the first element of each chunk starts in the child list and the
     // pool: what lies before belongs to earlier chunks only.
     std::vector<TMark> chunk_marks_;

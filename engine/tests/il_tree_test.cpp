@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <span>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace veltran {
@@ -187,6 +190,60 @@ TEST(ILTree, ChildrenAfterAReleaseReadWhole) {
         ASSERT_EQ(child.Prop("pos"), std::to_string(i + 1) + ":5");
         if (i + 1 < count) tree.ReleaseBelow(tree.FirstOf(root[i + 1]));
     }
+}
+
+// What a compiler frees rests on the lowest index in a subtree, which need
+// not be its first child's: children may come in any order, be added long
+// before their parent, be copies, or be taken back and reinstated.
+TEST(ILTree, FirstOfIsTheLowestIndexInTheSubtree) {
+    TfsILTree tree;
+    const TfsILName leaf = tree.Intern("ident");
+    const TfsILName node = tree.Intern("node");
+    const auto add_leaf = [&] { return tree.AddLeaf(leaf, "x", {1, 1}); };
+    const auto add_node = [&](std::initializer_list<TfsILIndex> kids) {
+        return tree.AddNode(node, {1, 1}, std::span<const TfsILIndex>(kids.begin(), kids.size()));
+    };
+    // Enough elements before that every case lies beyond the first chunks.
+    for (int i = 0; i < 100; ++i)
+        add_leaf();
+
+    const TfsILIndex early = add_leaf();
+    const TfsILIndex late = add_leaf();
+    const TfsILIndex reversed = add_node({late, early});
+
+    const TfsILIndex kept = add_node({add_leaf()}); // its leaf waits below the others
+    const TfsILIndex between = add_leaf();
+    const TfsILIndex grand = add_node({between, add_node({add_leaf(), kept})});
+
+    const TfsILIndex copy = tree.AddCopy(tree.at(grand));
+
+    const TfsILIndex before_mark = add_leaf();
+    const TfsILTree::TMark mark = tree.Mark();
+    const TfsILIndex taken_back = add_node({add_leaf(), before_mark});
+    const TfsILTree::TMark after = tree.Mark();
+    tree.Rewind(mark);
+    tree.Reinstate(after);
+
+    // Spread over chunks: the lowest index lies in an earlier chunk.
+    std::vector<TfsILIndex> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(add_leaf());
+    std::swap(many.front(), many.back());
+    const TfsILIndex wide = tree.AddNode(node, {1, 1}, many);
+
+    const struct {
+        const char* name;
+        TfsILIndex element, first;
+    } cases[] = {
+        {"a leaf", early, early},
+        {"children in reverse", reversed, early},
+        {"a child added before the others", grand, kept - 1},
+        {"a copy", copy, copy - 5},
+        {"reinstated", taken_back, before_mark},
+        {"many chunks", wide, many.back()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tree.FirstOf(tree.at(c.element)), c.first) << c.name;
 }
 
 // An IL document may nest deeper than any walk: reading it must not use
