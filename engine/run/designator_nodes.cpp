@@ -314,7 +314,12 @@ template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run,
     // call's values are saved; the result starts from its reset value like
     // the parameters from theirs.
     TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(), [this](Variant* slots) {
-        if (first_param_) new (slots) Variant(proc_.result_reset());
+        // A plain Integer result resets to 0 (the empty value as an Integer),
+        // stored without a copy's test for a buffer.
+        if (int_result_)
+            new (slots) Variant(std::int32_t{0});
+        else if (first_param_)
+            new (slots) Variant(proc_.result_reset());
         args_.evaluate_into(slots + first_param_);
     });
     auto result = nested();
