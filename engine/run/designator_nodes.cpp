@@ -1,5 +1,8 @@
 #include "engine/run/designator_nodes.h"
 
+#include "engine/run/expression_nodes.h"
+#include "engine/run/int_nodes.h"
+
 #include "engine/proc_variable.h"
 #include "engine/run/run_state.h"
 #include "engine/script.h"
@@ -175,8 +178,10 @@ void TfsArrayIndexNode::assign(const Variant& value) {
 TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> params,
                            std::vector<bool> by_ref, TfsSlotStack& stack)
     : args_(std::move(args)), params_(std::move(params)), stack_(stack) {
-    for (const TfsNodePtr& a : args_)
+    for (const TfsNodePtr& a : args_) {
         sources_.push_back(a->constant() ? a->constant() : a->storage());
+        steps_.push_back(int_step_of(*a));
+    }
     for (std::size_t i = 0; i < by_ref.size() && i < args_.size(); ++i)
         if (by_ref[i]) by_ref_.push_back(i);
     pure_ =
@@ -186,6 +191,33 @@ TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> p
         args_.size() > 1 && !std::all_of(args_.begin(), args_.end(), [&](const TfsNodePtr& a) {
             return reads_no_parameter(*a, params_);
         });
+}
+
+namespace {
+
+// The step of a node slot op constant of the form Node, for an Integer
+// constant; none otherwise.
+template <class Node>
+bool find_int_step(const TfsNode& arg, std::int64_t sign, const Variant*& slot,
+                   std::int64_t& delta) {
+    const auto* node = dynamic_cast<const Node*>(&arg);
+    if (!node || !node->right().value.is_int32()) return false;
+    slot = node->left().slot;
+    delta = sign * node->right().value.int_value();
+    return true;
+}
+
+} // namespace
+
+TfsArguments::TIntStep TfsArguments::int_step_of(const TfsNode& arg) {
+    TIntStep step;
+    (find_int_step<TfsBinaryNode<TfsOpAdd, TfsSlotOperand, TfsConstOperand>>(arg, 1, step.slot,
+                                                                             step.delta) ||
+     find_int_step<TfsBinaryNode<TfsOpSub, TfsSlotOperand, TfsConstOperand>>(arg, -1, step.slot,
+                                                                             step.delta) ||
+     find_int_step<TfsIntSlotConstNode<TfsIntAdd>>(arg, 1, step.slot, step.delta) ||
+     find_int_step<TfsIntSlotConstNode<TfsIntSub>>(arg, -1, step.slot, step.delta));
+    return step;
 }
 
 void TfsArguments::store() {
@@ -229,7 +261,7 @@ void TfsArguments::store_through_temporaries() {
         std::int32_t value;
         if (const Variant* source = sources_[i])
             new (&values[i]) Variant(*source);
-        else if (args_[i]->eval_int32(value))
+        else if (steps_[i].apply(value) || args_[i]->eval_int32(value))
             new (&values[i]) Variant(value);
         else
             new (&values[i]) Variant(args_[i]->eval());

@@ -155,9 +155,26 @@ private:
     void store_evaluated(std::size_t i);
     Variant value_of(std::size_t i) const { return sources_[i] ? *sources_[i] : args_[i]->eval(); }
 
+    // An argument that is a variable plus or minus an Integer constant
+    // (n - 1, the argument of most recursive calls): its Integer computed
+    // here, as the node's eval_int32 would, without calling it.
+    struct TIntStep {
+        const Variant* slot = nullptr;
+        std::int64_t delta = 0;
+        [[gnu::always_inline]] bool apply(std::int32_t& out) const {
+            if (!slot || !slot->is_int32()) return false;
+            const std::int64_t r = slot->int_value() + delta;
+            if (r != static_cast<std::int32_t>(r)) return false;
+            out = static_cast<std::int32_t>(r);
+            return true;
+        }
+    };
+    static TIntStep int_step_of(const TfsNode& arg);
+
     std::vector<TfsNodePtr> args_;
     // Arguments that are a variable or a constant, read in place.
     std::vector<const Variant*> sources_;
+    std::vector<TIntStep> steps_;
     std::vector<Variant*> params_;
     std::vector<std::size_t> by_ref_;
     bool through_temporaries_;
