@@ -44,9 +44,9 @@ public:
     static void run_list(std::uint8_t& flags, TfsRunState& run, const TfsStatementPtr* first,
                          const TfsStatementPtr* last) {
         // After a statement any flag ends the list, so Terminate needs
-        // testing only before the first.
-        if (flags & fs_terminate_flag) return;
-        for (; first != last; ++first) {
+        // testing only before the first, and nothing after the last.
+        if ((flags & fs_terminate_flag) || first == last) return;
+        for (;;) {
             // Costs nothing unless an error passes: then the innermost
             // statement it passes is where it arose.
             try {
@@ -55,7 +55,7 @@ public:
                 run.note_error_at((*first)->where_);
                 throw;
             }
-            if (flags) return;
+            if (++first == last || flags) return;
         }
     }
 
