@@ -314,7 +314,8 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
       int_result_(proc.IsFunc && proc.result_variable() && proc.result_variable()->Typ == fvtInt &&
                   proc.result_variable()->is_plain()),
       pure_args_(args_.pure() && args_.count() == static_cast<std::size_t>(proc.Count())),
-      first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0) {}
+      first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0),
+      entry_count_(first_param_ + args_.count()) {}
 
 template <class Run> auto TfsProcCallNode::call(Run run) {
     args_.store();
@@ -345,7 +346,7 @@ template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run,
     // The arguments run no code, so they may be evaluated before the outer
     // call's values are saved; the result starts from its reset value like
     // the parameters from theirs.
-    TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(), [this](Variant* slots) {
+    TSavedFrame saved(proc_, run_.slots, entry_count_, [this](Variant* slots) {
         // A plain Integer result resets to 0 (the empty value as an Integer),
         // stored without a copy's test for a buffer.
         if (int_result_)

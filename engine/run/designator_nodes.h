@@ -208,6 +208,8 @@ private:
     bool pure_args_;
     // Where the parameters start in the callee's frame: after its result.
     std::size_t first_param_;
+    // The values a call sets: the result and the parameters.
+    std::size_t entry_count_;
 };
 
 // A call of a registered function.
