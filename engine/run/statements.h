@@ -80,7 +80,7 @@ protected:
     // False when the run is terminated and the statement must not run.
     // Always inline: called out of line it costs more than its own work.
     [[gnu::always_inline]] bool begin() {
-        if (!run_.traced) {
+        if (!run_.traced) [[likely]] {
             run_.began = &where_;
             return true;
         }
