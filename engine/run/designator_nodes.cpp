@@ -178,8 +178,10 @@ void TfsArrayIndexNode::assign(const Variant& value) {
 TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> params,
                            std::vector<bool> by_ref, TfsSlotStack& stack)
     : args_(std::move(args)), params_(std::move(params)), stack_(stack) {
-    for (const TfsNodePtr& a : args_)
-        reads_.push_back({a->constant() ? a->constant() : a->storage(), int_step_of(*a)});
+    for (const TfsNodePtr& a : args_) {
+        sources_.push_back(a->constant() ? a->constant() : a->storage());
+        steps_.push_back(int_step_of(*a));
+    }
     for (std::size_t i = 0; i < by_ref.size() && i < args_.size(); ++i)
         if (by_ref[i]) by_ref_.push_back(i);
     pure_ =
@@ -225,7 +227,7 @@ void TfsArguments::store() {
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (const Variant* source = reads_[i].source)
+        if (const Variant* source = sources_[i])
             *params_[i] = *source;
         else
             store_evaluated(i);
@@ -255,12 +257,11 @@ void TfsArguments::store_through_temporaries() {
 [[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values) const {
     // The slots come empty: writing over them releases nothing.
     const std::size_t n = args_.size();
-    const TRead* const reads = reads_.data();
     for (std::size_t i = 0; i < n; ++i) {
         std::int32_t value;
-        if (const Variant* source = reads[i].source)
+        if (const Variant* source = sources_[i])
             new (&values[i]) Variant(*source);
-        else if (reads[i].step.apply(value))
+        else if (steps_[i].apply(value))
             new (&values[i]) Variant(value);
         else
             evaluate_node_into(i, &values[i]);

@@ -153,9 +153,7 @@ private:
     // Kept out of store(), whose loop over variables and constants then
     // needs no room for the Integer.
     void store_evaluated(std::size_t i);
-    Variant value_of(std::size_t i) const {
-        return reads_[i].source ? *reads_[i].source : args_[i]->eval();
-    }
+    Variant value_of(std::size_t i) const { return sources_[i] ? *sources_[i] : args_[i]->eval(); }
     // evaluate_into for an argument read through its node; out of line, so
     // that the loop over the others needs no room for the node's call.
     void evaluate_node_into(std::size_t i, Variant* value) const;
@@ -175,15 +173,11 @@ private:
         }
     };
     static TIntStep int_step_of(const TfsNode& arg);
-    // How an argument is read: in place (a variable or a constant), by its
-    // step, or else through its node.
-    struct TRead {
-        const Variant* source;
-        TIntStep step;
-    };
 
     std::vector<TfsNodePtr> args_;
-    std::vector<TRead> reads_;
+    // Arguments that are a variable or a constant, read in place.
+    std::vector<const Variant*> sources_;
+    std::vector<TIntStep> steps_;
     std::vector<Variant*> params_;
     std::vector<std::size_t> by_ref_;
     bool through_temporaries_;
