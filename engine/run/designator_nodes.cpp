@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <typeinfo>
 
 namespace veltran {
 namespace {
@@ -178,10 +179,8 @@ void TfsArrayIndexNode::assign(const Variant& value) {
 TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> params,
                            std::vector<bool> by_ref, TfsSlotStack& stack)
     : args_(std::move(args)), params_(std::move(params)), stack_(stack) {
-    for (const TfsNodePtr& a : args_) {
+    for (const TfsNodePtr& a : args_)
         sources_.push_back(a->constant() ? a->constant() : a->storage());
-        steps_.push_back(int_step_of(*a));
-    }
     for (std::size_t i = 0; i < by_ref.size() && i < args_.size(); ++i)
         if (by_ref[i]) by_ref_.push_back(i);
     pure_ =
@@ -200,24 +199,36 @@ namespace {
 template <class Node>
 bool find_int_step(const TfsNode& arg, std::int64_t sign, const Variant*& slot,
                    std::int64_t& delta) {
-    const auto* node = dynamic_cast<const Node*>(&arg);
-    if (!node || !node->right().value.is_int32()) return false;
-    slot = node->left().slot;
-    delta = sign * node->right().value.int_value();
+    // The node forms are final: their type is compared, cheaper than a cast.
+    static_assert(std::is_final_v<Node>);
+    if (typeid(arg) != typeid(Node)) return false;
+    const auto& node = static_cast<const Node&>(arg);
+    if (!node.right().value.is_int32()) return false;
+    slot = node.left().slot;
+    delta = sign * node.right().value.int_value();
     return true;
+}
+
+bool find_int_step(const TfsNode& arg, const Variant*& slot, std::int64_t& delta) {
+    return find_int_step<TfsBinaryNode<TfsOpAdd, TfsSlotOperand, TfsConstOperand>>(arg, 1, slot,
+                                                                                   delta) ||
+           find_int_step<TfsBinaryNode<TfsOpSub, TfsSlotOperand, TfsConstOperand>>(arg, -1, slot,
+                                                                                   delta) ||
+           find_int_step<TfsIntSlotConstNode<TfsIntAdd>>(arg, 1, slot, delta) ||
+           find_int_step<TfsIntSlotConstNode<TfsIntSub>>(arg, -1, slot, delta);
 }
 
 } // namespace
 
-TfsArguments::TIntStep TfsArguments::int_step_of(const TfsNode& arg) {
-    TIntStep step;
-    (find_int_step<TfsBinaryNode<TfsOpAdd, TfsSlotOperand, TfsConstOperand>>(arg, 1, step.slot,
-                                                                             step.delta) ||
-     find_int_step<TfsBinaryNode<TfsOpSub, TfsSlotOperand, TfsConstOperand>>(arg, -1, step.slot,
-                                                                             step.delta) ||
-     find_int_step<TfsIntSlotConstNode<TfsIntAdd>>(arg, 1, step.slot, step.delta) ||
-     find_int_step<TfsIntSlotConstNode<TfsIntSub>>(arg, -1, step.slot, step.delta));
-    return step;
+std::unique_ptr<TfsIntStep[]> TfsArguments::find_steps() const {
+    std::unique_ptr<TfsIntStep[]> steps;
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+        TfsIntStep step;
+        if (sources_[i] || !find_int_step(*args_[i], step.slot, step.delta)) continue;
+        if (!steps) steps = std::make_unique<TfsIntStep[]>(args_.size());
+        steps[i] = step;
+    }
+    return steps;
 }
 
 void TfsArguments::store() {
@@ -254,14 +265,15 @@ void TfsArguments::store_through_temporaries() {
 }
 
 // Inlined into the recursive call, whose path it is most of.
-[[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values) const {
+[[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values,
+                                                               const TfsIntStep* steps) const {
     // The slots come empty: writing over them releases nothing.
     const std::size_t n = args_.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::int32_t value;
         if (const Variant* source = sources_[i])
             new (&values[i]) Variant(*source);
-        else if (steps_[i].apply(value))
+        else if (steps && steps[i].apply(value))
             new (&values[i]) Variant(value);
         else
             evaluate_node_into(i, &values[i]);
@@ -323,7 +335,9 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
                   proc.result_variable()->is_plain()),
       pure_args_(args_.pure() && args_.count() == static_cast<std::size_t>(proc.Count())),
       first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0),
-      entry_count_(first_param_ + args_.count()) {}
+      entry_count_(static_cast<std::uint32_t>(first_param_ + args_.count())),
+      // Only a recursive call with such arguments evaluates them apart.
+      steps_(pure_args_ ? args_.find_steps() : nullptr) {}
 
 template <class Run> auto TfsProcCallNode::call(Run run) {
     args_.store();
@@ -361,7 +375,7 @@ template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run,
             new (slots) Variant(std::int32_t{0});
         else if (first_param_)
             new (slots) Variant(proc_.result_reset());
-        args_.evaluate_into(slots + first_param_);
+        args_.evaluate_into(slots + first_param_, steps_.get());
     });
     auto result = nested();
     if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);
