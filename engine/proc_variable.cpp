@@ -44,6 +44,8 @@ void TfsProcVariable::find_frame() {
             frame_.push_back(slot);
     }
     frame_items_ = program_->Count();
+    nested_body_ = &program_->Statement().innermost_list();
+    run_nested_body_ = nested_body_->runner_apart();
 }
 
 namespace {

@@ -33,8 +33,8 @@ public:
     // The same for a call made while another call of this procedure is in
     // progress (recursion), with the bookkeeping such an entry still needs:
     // the scope is running and Executing is set already. The caller has
-    // saved the frame and set the parameters and the result (to
-    // result_reset(), known once a call has begun).
+    // saved the frame (see frame()) and set the parameters and the result
+    // (to result_reset(), known once a call has begun).
     template <class Read> auto run_nested(Read read);
     Variant nested_invoke();
     std::int64_t nested_invoke_int();
@@ -69,8 +69,9 @@ private:
     void find_frame();
     std::vector<Variant*> frame_;
     int frame_items_ = -1; // the scope's item count the frame was found for
-    // What a nested call runs: the body's statements, found at the first one
-    // (the body is complete once the procedure runs).
+    // What a nested call runs: the body's statements, found with the frame,
+    // which every nested call asks for first (the body is complete once the
+    // procedure runs).
     TfsStatement* nested_body_ = nullptr;
     TfsStatement::TRunApart run_nested_body_ = nullptr;
 };
@@ -100,10 +101,6 @@ template <class Read> [[gnu::always_inline]] inline auto TfsProcVariable::run_ne
     } end{scope, run, main_program_, main_program_ ? main_program_->ProgRunning() : nullptr};
     if (main_program_) main_program_->set_prog_running(&scope);
     scope.flags = 0;
-    if (!nested_body_) {
-        nested_body_ = &scope.Statement().innermost_list();
-        run_nested_body_ = nested_body_->runner_apart();
-    }
     run_nested_body_(*nested_body_);
     return read();
 }

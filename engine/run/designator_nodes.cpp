@@ -1,5 +1,8 @@
 #include "engine/run/designator_nodes.h"
 
+#include "engine/run/expression_nodes.h"
+#include "engine/run/int_nodes.h"
+
 #include "engine/proc_variable.h"
 #include "engine/run/run_state.h"
 #include "engine/script.h"
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <typeinfo>
 
 namespace veltran {
 namespace {
@@ -188,6 +192,45 @@ TfsArguments::TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> p
         });
 }
 
+namespace {
+
+// The step of a node slot op constant of the form Node, for an Integer
+// constant; none otherwise.
+template <class Node>
+bool find_int_step(const TfsNode& arg, std::int64_t sign, const Variant*& slot,
+                   std::int64_t& delta) {
+    // The node forms are final: their type is compared, cheaper than a cast.
+    static_assert(std::is_final_v<Node>);
+    if (typeid(arg) != typeid(Node)) return false;
+    const auto& node = static_cast<const Node&>(arg);
+    if (!node.right().value.is_int32()) return false;
+    slot = node.left().slot;
+    delta = sign * node.right().value.int_value();
+    return true;
+}
+
+bool find_int_step(const TfsNode& arg, const Variant*& slot, std::int64_t& delta) {
+    return find_int_step<TfsBinaryNode<TfsOpAdd, TfsSlotOperand, TfsConstOperand>>(arg, 1, slot,
+                                                                                   delta) ||
+           find_int_step<TfsBinaryNode<TfsOpSub, TfsSlotOperand, TfsConstOperand>>(arg, -1, slot,
+                                                                                   delta) ||
+           find_int_step<TfsIntSlotConstNode<TfsIntAdd>>(arg, 1, slot, delta) ||
+           find_int_step<TfsIntSlotConstNode<TfsIntSub>>(arg, -1, slot, delta);
+}
+
+} // namespace
+
+std::unique_ptr<TfsIntStep[]> TfsArguments::find_steps() const {
+    std::unique_ptr<TfsIntStep[]> steps;
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+        TfsIntStep step;
+        if (sources_[i] || !find_int_step(*args_[i], step.slot, step.delta)) continue;
+        if (!steps) steps = std::make_unique<TfsIntStep[]>(args_.size());
+        steps[i] = step;
+    }
+    return steps;
+}
+
 void TfsArguments::store() {
     const std::size_t n = args_.size();
     if (through_temporaries_) {
@@ -222,18 +265,27 @@ void TfsArguments::store_through_temporaries() {
 }
 
 // Inlined into the recursive call, whose path it is most of.
-[[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values) const {
+[[gnu::always_inline]] inline void TfsArguments::evaluate_into(Variant* values,
+                                                               const TfsIntStep* steps) const {
     // The slots come empty: writing over them releases nothing.
     const std::size_t n = args_.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::int32_t value;
         if (const Variant* source = sources_[i])
             new (&values[i]) Variant(*source);
-        else if (args_[i]->eval_int32(value))
+        else if (steps && steps[i].apply(value))
             new (&values[i]) Variant(value);
         else
-            new (&values[i]) Variant(args_[i]->eval());
+            evaluate_node_into(i, &values[i]);
     }
+}
+
+[[gnu::noinline]] void TfsArguments::evaluate_node_into(std::size_t i, Variant* value) const {
+    std::int32_t n;
+    if (args_[i]->eval_int32(n))
+        new (value) Variant(n);
+    else
+        new (value) Variant(args_[i]->eval());
 }
 
 void TfsArguments::write_back() {
@@ -282,7 +334,10 @@ TfsProcCallNode::TfsProcCallNode(TfsProcVariable& proc, std::vector<TfsNodePtr> 
       int_result_(proc.IsFunc && proc.result_variable() && proc.result_variable()->Typ == fvtInt &&
                   proc.result_variable()->is_plain()),
       pure_args_(args_.pure() && args_.count() == static_cast<std::size_t>(proc.Count())),
-      first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0) {}
+      first_param_(proc.IsFunc && proc.result_variable() ? 1 : 0),
+      entry_count_(static_cast<std::uint32_t>(first_param_ + args_.count())),
+      // Only a recursive call with such arguments evaluates them apart.
+      steps_(pure_args_ ? args_.find_steps() : nullptr) {}
 
 template <class Run> auto TfsProcCallNode::call(Run run) {
     args_.store();
@@ -313,9 +368,14 @@ template <class Run, class Nested> auto TfsProcCallNode::call_recursive(Run run,
     // The arguments run no code, so they may be evaluated before the outer
     // call's values are saved; the result starts from its reset value like
     // the parameters from theirs.
-    TSavedFrame saved(proc_, run_.slots, first_param_ + args_.count(), [this](Variant* slots) {
-        if (first_param_) new (slots) Variant(proc_.result_reset());
-        args_.evaluate_into(slots + first_param_);
+    TSavedFrame saved(proc_, run_.slots, entry_count_, [this](Variant* slots) {
+        // A plain Integer result resets to 0 (the empty value as an Integer),
+        // stored without a copy's test for a buffer.
+        if (int_result_)
+            new (slots) Variant(std::int32_t{0});
+        else if (first_param_)
+            new (slots) Variant(proc_.result_reset());
+        args_.evaluate_into(slots + first_param_, steps_.get());
     });
     auto result = nested();
     if (args_.by_ref_count()) write_back_around(args_, run_.slots, saved);

@@ -12,6 +12,7 @@
 #include "engine/script_items.h"
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -128,6 +129,21 @@ private:
     bool plain_single_index_ = false;
 };
 
+// An argument that is a variable plus or minus an Integer constant (n - 1,
+// the argument of most recursive calls): its Integer computed where it is
+// stored, as the node's eval_int32 would, without calling it.
+struct TfsIntStep {
+    const Variant* slot = nullptr;
+    std::int64_t delta = 0;
+    [[gnu::always_inline]] bool apply(std::int32_t& out) const {
+        if (!slot || !slot->is_int32()) return false;
+        const std::int64_t r = slot->int_value() + delta;
+        if (r != static_cast<std::int32_t>(r)) return false;
+        out = static_cast<std::int32_t>(r);
+        return true;
+    }
+};
+
 // The argument list of a call: one node per parameter (defaults filled in),
 // evaluated in order and stored into the parameters, and the by-reference
 // parameters written back into their arguments afterwards.
@@ -136,8 +152,9 @@ public:
     TfsArguments(std::vector<TfsNodePtr> args, std::vector<Variant*> params,
                  std::vector<bool> by_ref, TfsSlotStack& stack);
     void store();
-    // The values store() would store, into empty slots instead.
-    void evaluate_into(Variant* values) const;
+    // The values store() would store, into empty slots instead; the
+    // arguments with a step (see find_steps; null: none) by their step.
+    void evaluate_into(Variant* values, const TfsIntStep* steps) const;
     void write_back();
     // For a recursive call: the by-reference values are taken before the
     // caller's locals come back and written afterwards.
@@ -147,6 +164,8 @@ public:
     std::size_t count() const { return args_.size(); }
     // Whether no argument runs code when evaluated.
     bool pure() const { return pure_; }
+    // The step of each argument for evaluate_into; null when none has one.
+    std::unique_ptr<TfsIntStep[]> find_steps() const;
 
 private:
     void store_through_temporaries();
@@ -154,6 +173,9 @@ private:
     // needs no room for the Integer.
     void store_evaluated(std::size_t i);
     Variant value_of(std::size_t i) const { return sources_[i] ? *sources_[i] : args_[i]->eval(); }
+    // evaluate_into for an argument read through its node; out of line, so
+    // that the loop over the others needs no room for the node's call.
+    void evaluate_node_into(std::size_t i, Variant* value) const;
 
     std::vector<TfsNodePtr> args_;
     // Arguments that are a variable or a constant, read in place.
@@ -189,8 +211,13 @@ private:
     bool int_result_;
     // Every parameter gets an argument that runs no code.
     bool pure_args_;
-    // Where the parameters start in the callee's frame: after its result.
-    std::size_t first_param_;
+    // Where the parameters start in the callee's frame: after its result
+    // (0 or 1).
+    std::uint8_t first_param_;
+    // The values a call sets: the result and the parameters.
+    std::uint32_t entry_count_;
+    // The arguments' steps for a recursive call (see find_steps).
+    std::unique_ptr<TfsIntStep[]> steps_;
 };
 
 // A call of a registered function.

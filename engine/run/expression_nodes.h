@@ -260,6 +260,8 @@ public:
     }
 
     bool may_call() const override { return left_.may_call() || right_.may_call(); }
+    const L& left() const { return left_; }
+    const R& right() const { return right_; }
 
 private:
     L left_;

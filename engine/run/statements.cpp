@@ -19,6 +19,10 @@ TfsStatement::TfsStatement(TfsScript& program, const TfsSourcePos& where)
 
 TfsStatement::~TfsStatement() = default;
 
+void TfsStatement::Execute() {
+    run_children();
+}
+
 TfsStatement& TfsStatement::Add(std::unique_ptr<TfsStatement> statement) {
     items_.push_back(std::move(statement));
     return *items_.back();

@@ -35,7 +35,9 @@ public:
     TfsStatement& operator=(const TfsStatement&) = delete;
 
     // The base class is a statement list: it runs its children in order.
-    virtual void Execute() { run_children(); }
+    // Out of line: a call through a statement's pointer would otherwise
+    // be guessed to be this one and get the list's loop inlined.
+    virtual void Execute();
     // The statement-list behaviour, inline for the statements (IF, loops)
     // that run a list of their own once per pass.
     void run_children() { run_list(flags_, run_, items_.data(), items_.data() + items_.size()); }
@@ -44,9 +46,9 @@ public:
     static void run_list(std::uint8_t& flags, TfsRunState& run, const TfsStatementPtr* first,
                          const TfsStatementPtr* last) {
         // After a statement any flag ends the list, so Terminate needs
-        // testing only before the first.
-        if (flags & fs_terminate_flag) return;
-        for (; first != last; ++first) {
+        // testing only before the first, and nothing after the last.
+        if ((flags & fs_terminate_flag) || first == last) return;
+        for (;;) {
             // Costs nothing unless an error passes: then the innermost
             // statement it passes is where it arose.
             try {
@@ -55,9 +57,30 @@ public:
                 run.note_error_at((*first)->where_);
                 throw;
             }
-            if (flags) return;
+            if (++first == last || flags) return;
         }
     }
+
+    // run_children for a list that is the last thing its statement runs (an
+    // IF's branch): a list of one statement, the most common, runs here
+    // without the loop, keeping only that statement across the call; a
+    // longer one runs apart, so that its loop's registers are not saved
+    // around the one statement.
+    [[gnu::always_inline]] void run_children_last() {
+        if (items_.size() != 1) {
+            run_children_apart();
+            return;
+        }
+        if (flags_ & fs_terminate_flag) return;
+        TfsStatement& only = *items_.front();
+        try {
+            only.Execute();
+        } catch (...) {
+            run_.note_error_at(only.where_);
+            throw;
+        }
+    }
+    [[gnu::noinline]] void run_children_apart() { run_children(); }
 
     // The list whose run is this list's run: past lists that hold nothing
     // but one other list of the same scope (a procedure's body block), which
@@ -80,7 +103,7 @@ protected:
     // False when the run is terminated and the statement must not run.
     // Always inline: called out of line it costs more than its own work.
     [[gnu::always_inline]] bool begin() {
-        if (!run_.traced) {
+        if (!run_.traced) [[likely]] {
             run_.began = &where_;
             return true;
         }
@@ -169,11 +192,11 @@ public:
     TfsStatement& ElseStmt() { return else_; }
 
 protected:
-    void run_branch(bool condition) {
+    [[gnu::always_inline]] void run_branch(bool condition) {
         if (condition)
-            run_children();
+            run_children_last();
         else
-            else_.run_children();
+            else_.run_children_last();
     }
 
     TfsNodePtr condition_;

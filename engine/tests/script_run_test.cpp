@@ -383,6 +383,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "function D(a: Integer; b: Integer = 7): Integer; begin if a = 0 then Result "
                     ":= b else Result := D(a - 1) + D(a - 1, b + 1) end; begin Log(D(2)) end.",
                     "31"},
+        ProgramCase{"an_argument_that_is_a_variable_and_a_constant_of_any_value",
+                    "function G(v: Variant; d: Integer): Variant; var k: Integer; begin k := d; "
+                    "if d = 0 then Result := v else Result := G(v + 1, k - 1) end; "
+                    "function H(n: Integer): Integer; begin if n >= 2147483647 then Result := n "
+                    "else Result := H(n + 1) - 1 end; begin Log(G(2147483647, 1)); "
+                    "Log(VarType(G(2147483646, 2))); Log(G(1.5, 2)); Log(G('1', 1)); "
+                    "Log(G(-2147483647, 3)); Log(H(2147483645)); Log(G(Null, 1)) end.",
+                    "2147483648 20 3.5 2 -2147483644 2147483645 Null"},
         ProgramCase{"an_argument_that_calls",
                     "function N(a, b: Integer): Integer; begin if a = 0 then Result := b else "
                     "Result := N(a - 1, N(a - 1, b + 1)) end; begin Log(N(3, 0)) end.",
